@@ -10,7 +10,7 @@
 #include "ogg_writer.h"
 #include "organ.h"
 #include "picture.h"
-#include "png_writer.h"
+#include "platform/png_file.h"
 
 namespace {
 

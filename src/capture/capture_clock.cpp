@@ -1,7 +1,7 @@
 // A clock that only the capture moves.
 #include "capture/capture_clock.h"
 
-#include "shell/clock.h"
+#include "platform/platform.h"
 
 namespace {
 

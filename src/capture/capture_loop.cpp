@@ -5,7 +5,7 @@
 
 #include "capture/back_buffer.h"
 #include "capture/capture_clock.h"
-#include "shell/frame_loop.h"
+#include "shell/frame.h"
 #include "shell/shell.h"
 #include "show/intro.h"
 
@@ -15,7 +15,7 @@ bool capture_frames(intro& show, const frame_schedule& schedule, frame_sink& sin
   const int frames = schedule.frames_to_draw();
   for (int n = 0; n < frames; ++n) {
     set_capture_ticks(show.start_ticks + static_cast<Uint32>(schedule.offset(n)));
-    Draw_Frame(show);
+    draw_frame(show);
     if (schedule.kept(n)) {
       read_back_buffer(&rgb);
       if (!sink.write_frame(rgb, error)) return false;

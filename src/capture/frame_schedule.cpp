@@ -3,7 +3,6 @@
 
 #include <cstdint>
 
-#include "shell/frame_loop.h"
 #include "show/intro.h"
 
 namespace {

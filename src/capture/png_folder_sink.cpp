@@ -11,7 +11,7 @@
 #include <regex>
 
 #include "capture/partial_output.h"
-#include "png_writer.h"
+#include "platform/png_file.h"
 #include "shell/shell.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "capture/partial_output.h"
-#include "shell/data_path.h"
+#include "platform/platform.h"
 #include "shell/shell.h"
 #include "show/intro.h"
 
@@ -65,11 +65,11 @@ std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::st
 }  // namespace
 
 std::string show_music_path() {
-  const std::string picture = first_existing(data_file_candidates(kPictureFile));
+  const std::string picture = First_Existing(Data_File_Candidates(kPictureFile));
   if (picture.empty()) return "";
   const std::string music =
       picture.substr(0, picture.size() - std::string(kPictureFile).size()) + kMusicFile;
-  return first_existing({music});
+  return First_Existing({music});
 }
 
 video_sink::~video_sink() {

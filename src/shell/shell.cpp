@@ -5,12 +5,11 @@
 #include <SDL/SDL_mixer.h>
 #include <SDL/SDL_opengl.h>
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 
-#include "shell/quiet_stderr.h"
+#include "platform/platform.h"
 
 bool running;
 SDL_Event event;
@@ -44,44 +43,26 @@ SDL_Surface* OpenDisplay(Uint32 video_flags) {
 
 }  // namespace
 
-void Complain(const char* format, ...) {
-  std::fputs("demo: ", stderr);
-  va_list args;
-  va_start(args, format);
-  std::vfprintf(stderr, format, args);
-  va_end(args);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
-
 bool InitStuff(Uint32 video_flags) {
   running = true;
   srand(static_cast<unsigned>(time(nullptr)));  // the particles' only seed
-#ifdef __linux__
-  // Only SDL's X11 driver draws OpenGL here. Without a display SDL would otherwise fall back to a
-  // text-mode driver that takes over the terminal (escape codes on stdout) before failing.
-  // A driver the user names still wins.
-  setenv("SDL_VIDEODRIVER", "x11", 0);
-#endif
+  Choose_Video_Driver();
   if (SDL_Init(0) < 0) {
-    Complain("cannot start SDL: %s", SDL_GetError());
+    Complain_Fatal("cannot start SDL: %s", SDL_GetError());
     return false;
   }
   if (OpenDisplay(video_flags) == nullptr) {
-    Complain("cannot open a %dx%d OpenGL display: %s", kScreenWidth, kScreenHeight, SDL_GetError());
+    Complain_Fatal("cannot open a %dx%d OpenGL display: %s", kScreenWidth, kScreenHeight,
+                   SDL_GetError());
     return false;
   }
   SDL_ShowCursor(SDL_DISABLE);
   // The demo reads no mouse motion. Queued, a moving mouse can fill SDL's 128 places within one
   // slow frame, and a quit event arriving then is dropped; ignored, motion never enters the queue.
   SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-  int audio;
-  {
-    const Quiet_Stderr quiet;  // without a sound card ALSA writes a dozen lines of its own
-    audio = Mix_OpenAudio(kAudioRate, kAudioFormat, kAudioChannels, kAudioChunk);
-  }
-  if (audio < 0) {
-    Complain("no sound: cannot open the audio device: %s", Mix_GetError());
+  std::string audio_error;
+  if (!Open_Audio(kAudioRate, kAudioFormat, kAudioChannels, kAudioChunk, &audio_error)) {
+    Complain("no sound: cannot open the audio device: %s", audio_error.c_str());
   }
 
   glMatrixMode(GL_PROJECTION);

@@ -20,6 +20,3 @@ bool InitStuff(Uint32 video_flags);
 
 // Takes every pending event; a quit event or Escape held down ends the run after this frame.
 void Events();
-
-// Writes one line on standard error, prefixed with the program's name.
-void Complain(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -2,16 +2,9 @@
 // music, in that order. Show time starts only when everything is loaded.
 #include "show/intro.h"
 
-#include <SDL/SDL_image.h>
-
 #include <string>
 
-#include "shell/clock.h"
-#include "shell/data_path.h"
-#include "shell/quiet_stderr.h"
-#include "shell/shell.h"
-#include "show/heap_reuse.h"
-#include "show/track_check.h"
+#include "platform/platform.h"
 
 namespace {
 
@@ -24,44 +17,15 @@ constexpr GLfloat kConstructionAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 constexpr GLfloat kConstructionDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr GLfloat kConstructionPosition[4] = {5.0f, 2.0f, -10.0f, 1.0f};  // in eye coordinates
 
-// True when the rotator can read `surface` as it is: 4-byte pixels, no palette, channels of at
-// most 8 bits.
-bool paintable(const SDL_Surface* surface) {
-  const SDL_PixelFormat* f = surface->format;
-  return f->BytesPerPixel == 4 && f->palette == nullptr && f->Rloss <= 8 && f->Gloss <= 8 &&
-         f->Bloss <= 8;
-}
-
-// A copy of `surface` as 32-bit 0x00RRGGBB pixels, colour for colour; keys and alpha are ignored.
-SDL_Surface* to_32_bits(SDL_Surface* surface) {
-  SDL_SetColorKey(surface, 0, 0);
-  SDL_SetAlpha(surface, 0, 0);
-  SDL_Surface* format_source =
-      SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
-  if (format_source == nullptr) return nullptr;
-  SDL_Surface* converted = SDL_ConvertSurface(surface, format_source->format, SDL_SWSURFACE);
-  SDL_FreeSurface(format_source);
-  return converted;
-}
-
 SDL_Surface* load_picture(std::string* music_path) {
-  const std::vector<std::string> places = data_file_candidates(kPictureFile);
-  const std::string path = first_existing(places);
-  if (path.empty()) throw show_error("cannot find the picture: tried " + join_places(places));
+  const std::vector<std::string> places = Data_File_Candidates(kPictureFile);
+  const std::string path = First_Existing(places);
+  if (path.empty()) throw show_error("cannot find the picture: tried " + Join_Places(places));
   *music_path = path.substr(0, path.size() - std::string(kPictureFile).size()) + kMusicFile;
-
-  SDL_Surface* loaded;
-  {
-    const Quiet_Stderr quiet;  // libpng's own line about a damaged file would come before ours
-    loaded = IMG_Load(path.c_str());
-  }
-  if (loaded == nullptr) throw show_error("cannot load " + path + ": " + IMG_GetError());
-  if (loaded->w <= 0 || loaded->h <= 0) throw show_error("cannot load " + path + ": empty picture");
-  if (paintable(loaded)) return loaded;
-  SDL_Surface* converted = to_32_bits(loaded);
-  SDL_FreeSurface(loaded);
-  if (converted == nullptr) throw show_error("cannot convert " + path + ": " + SDL_GetError());
-  return converted;
+  std::string error;
+  SDL_Surface* picture = Load_Picture(path, &error);
+  if (picture == nullptr) throw show_error(error);
+  return picture;
 }
 
 // The whole track decoded into memory, or null (after one warning) when there is no sound.
@@ -70,22 +34,10 @@ Mix_Chunk* load_music(const std::string& path) {
   Uint16 format;
   int channels;
   if (Mix_QuerySpec(&rate, &format, &channels) == 0) return nullptr;  // already warned
-  SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
-  if (stream == nullptr) {
-    Complain("no sound: cannot open %s: %s", path.c_str(), SDL_GetError());
-    return nullptr;
-  }
-  Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);  // 1: the loader closes the stream
-  if (chunk == nullptr) {
-    Complain("no sound: cannot decode %s: %s", path.c_str(), Mix_GetError());
-  } else if (!ogg_file_ends_whole(path)) {
-    // It decoded up to the cut; playing a track that stops partway would pass for the real one.
-    Complain("no sound: %s is cut short (it does not end like a complete Ogg stream)",
-             path.c_str());
-    Mix_FreeChunk(chunk);
-    chunk = nullptr;
-  }
-  return chunk;
+  std::string error;
+  Mix_Chunk* track = Load_Track(path, &error);
+  if (track == nullptr) Complain("no sound: %s", error.c_str());
+  return track;
 }
 
 // One triangle strip of 200 vertices: for each cell, row by row, the lower and upper end of its
@@ -109,14 +61,12 @@ void compile_panel(GLuint list) {
 }  // namespace
 
 intro::intro() : particles1(), particles2(), particles3(), particles4() {
-  keep_freed_memory();
+  Keep_Freed_Memory();
   std::string music_path;
   picture = load_picture(&music_path);
-  canvas = SDL_CreateRGBSurface(0, kCanvasSize, kCanvasSize, 32, 0, 0, 0, 0);
-  if (canvas == nullptr) {
-    SDL_FreeSurface(picture);
+  canvas = Create_Canvas(kCanvasSize);
+  if (canvas == nullptr)
     throw show_error(std::string("cannot create the canvas: ") + SDL_GetError());
-  }
   last_clear = 0;
   glClearColor(0, 0, 0, 0);
 
@@ -148,13 +98,9 @@ intro::intro() : particles1(), particles2(), particles3(), particles4() {
   }
 
   music = load_music(music_path);
-  if (music != nullptr) {
-    const int channel = Mix_PlayChannelTimed(-1, music, 0, -1);
-    if (channel < 0) {
-      Complain("no sound: cannot play %s: %s", music_path.c_str(), Mix_GetError());
-    } else {
-      Mix_Volume(channel, kMusicVolume);
-    }
+  std::string error;
+  if (music != nullptr && !Play_Track(music, kMusicVolume, &error)) {
+    Complain("no sound: cannot play %s: %s", music_path.c_str(), error.c_str());
   }
   start_ticks = demo_clock.Ticks();
 }

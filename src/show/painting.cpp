@@ -5,6 +5,7 @@
 #include "canvas/laser.h"
 #include "canvas/line.h"
 #include "canvas/rotator.h"
+#include "platform/platform.h"
 #include "show/intro.h"
 
 void intro::rotator(SDL_Surface* source, float angle) {
@@ -20,7 +21,7 @@ void intro::razer() {
 }
 
 void intro::draw_line(int x1, int y1, int x2, int y2) {
-  SDL_LockSurface(canvas);
+  Lock_Canvas(canvas);
   draw_line_pixels(canvas_of(canvas), phase, line_color, x1, y1, x2, y2);
-  SDL_UnlockSurface(canvas);
+  Unlock_Canvas(canvas);
 }

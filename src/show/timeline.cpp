@@ -11,20 +11,23 @@
 
 #include <cstdint>
 
-#include "shell/clock.h"
+#include "platform/platform.h"
 #include "show/frame_steps.h"
 
 namespace {
 
 constexpr Sint32 kClearIntervalMs = 1000;  // the canvas is cleared after more than this
 
-constexpr Sint32 kDollyStartMs = 2000;  // the camera moves in after this ...
-constexpr double kDollyRate = 200.0;    // ... one unit every 200 ms
+constexpr Sint32 kDollyStartMs = 2000;     // the camera moves in after this ...
+constexpr double kDollyMsPerUnit = 200.0;  // ... one unit every 200 ms
 
 constexpr Sint32 kWallEndMs = 12999;
 constexpr Sint32 kPullInEndMs = 18999;
 constexpr Sint32 kTurnStartMs = 19000;
-constexpr double kTurnRate = 15.0;  // one degree every 15 ms
+constexpr double kTurnMsPerDegree = 15.0;  // the pairs turn one degree every 15 ms
+// The second pair stands one unit to the right, turned half about the vertical axis.
+constexpr float kTurnPairSpacing = 1.0f;
+constexpr float kHalfTurnDeg = 180.0f;
 constexpr Sint32 kTurnEndMs = 28499;
 constexpr Sint32 kFountainEndMs = 46999;
 constexpr Sint32 kLastPanelEndMs = 58999;
@@ -34,6 +37,7 @@ constexpr GLfloat kFountainAmbient[4] = {0.5f, 0.3f, 0.3f, 1.0f};
 constexpr GLfloat kFountainDiffuse[4] = {1.0f, 0.8f, 0.8f, 1.0f};
 constexpr float kFountainLift = 0.5f;     // the fountains stand half a unit up ...
 constexpr float kFountainSpacing = 1.0f;  // ... one unit apart
+constexpr int kFountains = 4;
 
 }  // namespace
 
@@ -44,11 +48,11 @@ void intro::run() {
 void intro::run_at(Sint32 show_time) {
   elapsed = show_time;
   if (int64_t{elapsed} - last_clear > kClearIntervalMs) {
-    SDL_FillRect(canvas, nullptr, 0);
+    Clear_Canvas(canvas);
     last_clear = elapsed;
   }
   if (elapsed > kDollyStartMs && elapsed <= kWallEndMs) {
-    glTranslatef(0, 0, static_cast<GLfloat>((elapsed - kDollyStartMs) / kDollyRate));
+    glTranslatef(0, 0, static_cast<GLfloat>((elapsed - kDollyStartMs) / kDollyMsPerUnit));
   }
 
   if (elapsed <= kWallEndMs) {
@@ -56,10 +60,10 @@ void intro::run_at(Sint32 show_time) {
   } else if (elapsed <= kPullInEndMs) {
     create_scene2();
   } else if (elapsed <= kTurnEndMs) {
-    glRotatef(static_cast<GLfloat>((elapsed - kTurnStartMs) / kTurnRate), 0, 1, 0);
+    glRotatef(static_cast<GLfloat>((elapsed - kTurnStartMs) / kTurnMsPerDegree), 0, 1, 0);
     create_scene2();
-    glTranslatef(1, 0, 0);
-    glRotatef(180, 0, 1, 0);
+    glTranslatef(kTurnPairSpacing, 0, 0);
+    glRotatef(kHalfTurnDeg, 0, 1, 0);
     create_scene3();
   } else if (elapsed <= kFountainEndMs) {
     run_particle_window();
@@ -86,7 +90,7 @@ void intro::run_particle_window() {
   glDisable(GL_TEXTURE_2D);
   glTranslatef(0, kFountainLift, 0);
   for (int i = 0; i < kPoolSize; ++i) {
-    glTranslatef(-3 * kFountainSpacing, 0, 0);
+    glTranslatef(-(kFountains - 1) * kFountainSpacing, 0, 0);
     particles1[i].Run();
     glTranslatef(kFountainSpacing, 0, 0);
     particles2[i].Run();

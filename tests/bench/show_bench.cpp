@@ -24,6 +24,7 @@
 #include <optional>
 #include <vector>
 
+#include "shell/frame.h"
 #include "shell/shell.h"
 #include "show/fast_path.h"
 #include "show/frame_steps.h"
@@ -37,7 +38,6 @@ constexpr Sint32 kFirstShowTime = 500;   // the show's first frame
 constexpr Sint32 kLastShowTime = 59500;  // the show's last frame, drawn empty
 constexpr Sint32 kDefaultStepMs = 250;
 constexpr int kDefaultPasses = 3;
-constexpr float kCameraDistance = 1.0f;  // the frame loop stands the camera one unit back
 constexpr double kPercentile = 0.95;
 constexpr double kFrameBudgetMs = 40.0;  // 25 frames a second
 
@@ -123,18 +123,13 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(rank, values.size() - 1)];
 }
 
-// One frame as the frame loop draws it, at an exact show time; returns the work in ms.
+// One frame at an exact show time; returns the work in ms.
 double timed_frame(intro& show, Sint32 show_time, double* cpu, double* main_cpu) {
   const double cpu_start = process_cpu_ms();
   const double main_start = thread_cpu_ms();
   const bench_clock::time_point start = bench_clock::now();
   step_timer::last = start;
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
-  glTranslatef(0, 0, -kCameraDistance);
-  glPushMatrix();
-  show.run_at(show_time);
-  glPopMatrix();
+  draw_frame(show, show_time);
   glFinish();
   const double work = ms_since(start);
   *cpu = process_cpu_ms() - cpu_start;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "run_capture.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ class capture_failure : public ::testing::TestWithParam<failure_case> {};
 
 TEST_P(capture_failure, SaysWhyInOneLineAndLeavesNothing) {
   const failure_case& c = GetParam();
-  scratch_folder scratch;
+  const work_folder scratch(false);
   std::ofstream(scratch.path() + "/file") << "a file where a folder should be\n";
   std::vector<std::string> args;
   for (std::string arg : c.args) {

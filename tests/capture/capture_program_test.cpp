@@ -13,9 +13,11 @@
 
 #include "capture/capture_options.h"
 #include "run_capture.h"
+#include "shell/frame.h"
 #include "shell/shell.h"
 #include "show/intro.h"
 #include "support/test_display.h"
+#include "support/work_folder.h"
 
 namespace {
 
@@ -28,14 +30,9 @@ std::string frame_file(const std::string& folder, int n) {
   return folder + name;
 }
 
-// The picture the frame loop leaves in the back buffer for a frame at `show_time`, top row first.
+// The picture the frame leaves in the back buffer at `show_time`, top row first.
 std::vector<Uint8> show_frame_at(intro& show, Sint32 show_time) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
-  glTranslatef(0, 0, -1);
-  glPushMatrix();
-  show.run_at(show_time);
-  glPopMatrix();
+  draw_frame(show, show_time);
   const std::vector<Uint8> bottom_up = read_frame();
   SDL_GL_SwapBuffers();
   std::vector<Uint8> top_down(bottom_up.size());
@@ -57,7 +54,7 @@ using capture_program = display_test;
 
 TEST_F(capture_program, FrameNIsTheShowAtFiveHundredPlusFortyN) {
   constexpr int kFrames = 6;  // show times 500 … 700
-  scratch_folder scratch;
+  const work_folder scratch(false);
   const std::string folder = scratch.path() + "/frames";
   const capture_run run = run_capture({"--to", "700", folder + "/"});
   ASSERT_EQ(run.exit_code, 0) << run.errors;
@@ -79,7 +76,7 @@ TEST_F(capture_program, FrameNIsTheShowAtFiveHundredPlusFortyN) {
 // window (27500), frames 1 and 2 the first two seconds of the fountains (28500, 29500).
 TEST(capture_seed, DecidesTheParticlesAndNothingElse) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
-  scratch_folder scratch;
+  const work_folder scratch(false);
   std::vector<std::string> folders;
   for (const char* seed : {"7", "7", "8"}) {
     folders.push_back(scratch.path() + "/seed" + std::to_string(folders.size()));
@@ -88,11 +85,11 @@ TEST(capture_seed, DecidesTheParticlesAndNothingElse) {
     ASSERT_EQ(run.exit_code, 0) << run.errors;
   }
   for (int n = 0; n < 3; ++n) {
-    const std::string first = file_bytes(frame_file(folders[0], n));
+    const std::string first = read_file(frame_file(folders[0], n));
     ASSERT_FALSE(first.empty()) << "frame " << n;
-    EXPECT_EQ(file_bytes(frame_file(folders[1], n)), first) << "same seed, frame " << n;
+    EXPECT_EQ(read_file(frame_file(folders[1], n)), first) << "same seed, frame " << n;
     const bool particles = n > 0;
-    EXPECT_EQ(file_bytes(frame_file(folders[2], n)) != first, particles)
+    EXPECT_EQ(read_file(frame_file(folders[2], n)) != first, particles)
         << "other seed, frame " << n;
   }
 }
@@ -159,7 +156,7 @@ class capture_video : public ::testing::TestWithParam<video_case> {};
 TEST_P(capture_video, HasTheShowsSizeRateAndSoundInStep) {
   if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
   const video_case& c = GetParam();
-  scratch_folder scratch;
+  const work_folder scratch(false);
   const std::string video = scratch.path() + "/" + c.file;
   std::vector<std::string> args = c.args;
   args.push_back(video);

@@ -4,14 +4,10 @@
 
 #include <SDL/SDL_image.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <sstream>
 
+#include "support/programs_under_test.h"
 #include "support/spawned_process.h"
 
 namespace {
@@ -35,7 +31,7 @@ std::string quoted(const std::string& text) {
 }  // namespace
 
 capture_run run_capture(const std::vector<std::string>& args, const std::string& shell_prefix) {
-  std::string command = shell_prefix + quoted(DEMO_CAPTURE_PROGRAM);
+  std::string command = shell_prefix + quoted(kCaptureProgram);
   for (const std::string& arg : args) command += " " + quoted(arg);
   spawned_process capture(shell_line(command));
   capture_run run;
@@ -52,31 +48,6 @@ std::vector<std::string> lines_starting_with(const std::string& text, const std:
     if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
   }
   return lines;
-}
-
-scratch_folder::scratch_folder() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "demo-capture-test-XXXXXX");
-  if (mkdtemp(pattern.data()) != nullptr) path_ = pattern;
-}
-
-scratch_folder::~scratch_folder() {
-  std::error_code ignored;
-  if (!path_.empty()) std::filesystem::remove_all(path_, ignored);
-}
-
-std::vector<std::string> folder_entries(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-std::string file_bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 std::vector<Uint8> png_rgb(const std::string& path) {

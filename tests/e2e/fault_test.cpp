@@ -11,11 +11,11 @@
 #include <functional>
 #include <thread>
 
-#include "demo_programs.h"
-#include "demo_run.h"
-#include "test_pictures.h"
-#include "x_client.h"
-#include "x_server.h"
+#include "support/demo_run.h"
+#include "support/programs_under_test.h"
+#include "support/test_pictures.h"
+#include "support/x_client.h"
+#include "support/x_server.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "demo_programs.h"
-#include "demo_run.h"
-#include "x_client.h"
-#include "x_server.h"
+#include "support/demo_run.h"
+#include "support/programs_under_test.h"
+#include "support/x_client.h"
+#include "support/x_server.h"
 
 namespace {
 

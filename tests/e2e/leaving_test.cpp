@@ -12,11 +12,11 @@
 #include <cstdio>
 #include <thread>
 
-#include "demo_programs.h"
-#include "demo_run.h"
-#include "pointer_flood.h"
-#include "x_client.h"
-#include "x_server.h"
+#include "support/demo_run.h"
+#include "support/pointer_flood.h"
+#include "support/programs_under_test.h"
+#include "support/x_client.h"
+#include "support/x_server.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 #include <cstring>
 #include <thread>
 
-#include "demo_programs.h"
-#include "demo_run.h"
-#include "x_server.h"
+#include "support/demo_run.h"
+#include "support/programs_under_test.h"
+#include "support/x_server.h"
 
 namespace {
 

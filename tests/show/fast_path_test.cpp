@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "shell/frame.h"
 #include "show/fast_path.h"
 #include "show/intro.h"
 #include "show/offscreen.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr float kCameraDistance = 1.0f;   // the frame loop stands the camera one unit back
 constexpr unsigned kParticleSeed = 4242;  // both runs draw the same particles
 
 // Show times, in the order the show reaches them (state carries from frame to frame).
@@ -67,15 +67,9 @@ std::array<GLfloat, 4> current_tex_coord() {
   return t;
 }
 
-frame_result draw_frame(intro& show, Sint32 show_time) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
-  glTranslatef(0, 0, -kCameraDistance);
-  glPushMatrix();
-  show.run_at(show_time);
+frame_result frame_at(intro& show, Sint32 show_time) {
   frame_result r;
-  r.matrix = modelview_matrix();
-  glPopMatrix();
+  draw_frame(show, show_time, [&] { r.matrix = modelview_matrix(); });
   r.pixels = read_frame();
   r.normal = current_normal();
   r.color = current_color();
@@ -99,7 +93,7 @@ std::vector<frame_result> run_show(bool fast) {
   std::vector<frame_result> frames;
   {
     intro show;
-    for (Sint32 t : kShowTimes) frames.push_back(draw_frame(show, t));
+    for (Sint32 t : kShowTimes) frames.push_back(frame_at(show, t));
   }
   glPopAttrib();
   glLoadIdentity();
@@ -121,7 +115,7 @@ GLuint triangles_sent(intro& show, Sint32 show_time) {
   GLuint query;
   glGenQueries(1, &query);
   glBeginQuery(GL_PRIMITIVES_GENERATED, query);
-  draw_frame(show, show_time);
+  frame_at(show, show_time);
   glEndQuery(GL_PRIMITIVES_GENERATED);
   GLuint count = 0;
   glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);

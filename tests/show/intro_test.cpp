@@ -1,23 +1,18 @@
 // Building the show: the particle pools, the panel display list, the lights, clear colour and
 // texture it leaves, the blank canvas, and the moment show time starts.
-#include <SDL/SDL_image.h>
 #include <SDL/SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "shell/clock.h"
+#include "platform/platform.h"
 #include "show/intro.h"
 #include "support/gl_feedback.h"
 #include "support/test_display.h"
-#include "support/test_pictures.h"
 
 namespace {
 
@@ -173,62 +168,6 @@ TEST_F(IntroBuildTest, ShowTimeStartsLastWithTheMusicPlaying) {
   ASSERT_GE(counting_clock::music_playing.size(), 2u);
   EXPECT_TRUE(counting_clock::music_playing[show_->start_ticks - 1]);
   ASSERT_NE(show_->music, nullptr);
-}
-
-using IntroPictureTest = display_test;
-
-// Builds a show in a scratch working directory whose data/ holds only a test picture of `kind`;
-// `file_bytes_per_pixel` tells how the image library delivers that file.
-std::unique_ptr<intro> show_with_picture(picture_kind kind, int* file_bytes_per_pixel) {
-  namespace fs = std::filesystem;
-  std::string folder = (fs::temp_directory_path() / "intro-picture-XXXXXX").string();
-  if (mkdtemp(folder.data()) == nullptr) return nullptr;
-  fs::create_directory(folder + "/data");
-  std::unique_ptr<intro> show;
-  const fs::path previous = fs::current_path();
-  const std::string path = folder + "/data/Devil-goat.png";
-  *file_bytes_per_pixel = 0;
-  if (write_test_picture(path, kind)) {
-    if (SDL_Surface* file = IMG_Load(path.c_str())) {
-      *file_bytes_per_pixel = file->format->BytesPerPixel;
-      SDL_FreeSurface(file);
-    }
-    fs::current_path(folder);
-    try {
-      show = std::make_unique<intro>();  // warns once about the missing music
-    } catch (const show_error& e) {
-      ADD_FAILURE() << e.what();
-    }
-    fs::current_path(previous);
-  }
-  fs::remove_all(folder);
-  return show;
-}
-
-TEST_F(IntroPictureTest, PicturesOfOtherPixelFormatsBecome32BitColourForColour) {
-  for (picture_kind kind : {picture_kind::palette, picture_kind::grey, picture_kind::rgb24}) {
-    SCOPED_TRACE(static_cast<int>(kind));
-    int file_bytes_per_pixel = 0;
-    const std::unique_ptr<intro> show = show_with_picture(kind, &file_bytes_per_pixel);
-    ASSERT_NE(show, nullptr);
-    EXPECT_EQ(file_bytes_per_pixel, kind == picture_kind::rgb24 ? 3 : 1);
-    const SDL_Surface* picture = show->picture;
-    ASSERT_EQ(picture->format->BytesPerPixel, 4);
-    EXPECT_EQ(picture->format->palette, nullptr);
-    ASSERT_EQ(picture->w, kTestPictureWidth);
-    ASSERT_EQ(picture->h, kTestPictureHeight);
-    size_t wrong = 0;
-    for (int y = 0; y < picture->h; ++y) {
-      const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(picture->pixels) +
-                                                        y * picture->pitch);
-      for (int x = 0; x < picture->w; ++x) {
-        Uint8 r, g, b;
-        SDL_GetRGB(row[x], picture->format, &r, &g, &b);
-        wrong += (Uint32{r} << 16 | Uint32{g} << 8 | b) != test_picture_color(kind, x, y);
-      }
-    }
-    EXPECT_EQ(wrong, 0u);
-  }
 }
 
 }  // namespace

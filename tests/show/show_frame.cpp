@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "shell/frame.h"
 #include "shell/shell.h"
 
 void show_test::SetUp() {
@@ -14,14 +15,8 @@ void show_test::SetUp() {
   show = std::make_unique<intro>();
 }
 
-void run_frame(intro& show, Sint32 show_time, const std::function<void()>& inspect) {
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  glLoadIdentity();
-  glTranslatef(0, 0, kFrameCameraZ);
-  glPushMatrix();
-  show.run_at(show_time);
-  inspect();
-  glPopMatrix();
+void run_frame(intro& show, Sint32 show_time, const frame_inspection& inspect) {
+  draw_frame(show, show_time, inspect);
 
   GLint depth = 0;
   glGetIntegerv(GL_MODELVIEW_STACK_DEPTH, &depth);

@@ -11,11 +11,9 @@
 #include <utility>
 #include <vector>
 
+#include "shell/frame.h"
 #include "show/intro.h"
 #include "support/test_display.h"
-
-// The frame loop's camera: one unit back from the show's origin.
-constexpr GLfloat kFrameCameraZ = -1.0f;
 
 // A display test with a show built for it alone (the show's particles are all spent, its canvas
 // has never been cleared, `last_clear` is 0).
@@ -25,11 +23,9 @@ class show_test : public display_test {
   std::unique_ptr<intro> show;
 };
 
-// One frame at `show_time` as the frame loop runs it: clear both buffers, load the identity, step
-// back by the camera distance, push, run, then `inspect` (with the matrix the show left), pop.
-// Fails the test when the frame raised a GL error or left the matrix stack unbalanced.
-void run_frame(
-    intro& show, Sint32 show_time, const std::function<void()>& inspect = [] {});
+// The frame at `show_time` (draw_frame), with `inspect` looking at the matrix the show left. Fails
+// the test when the frame raised a GL error or left the matrix stack unbalanced.
+void run_frame(intro& show, Sint32 show_time, const frame_inspection& inspect = nullptr);
 
 // The canvas's pixel memory, row by row (the canvas rows are exactly 4 × 512 bytes long).
 std::vector<Uint8> canvas_bytes(const intro& show);

@@ -1,0 +1,123 @@
+// The Linux edge: messages on standard error, the program's folder from /proc, the picture through
+// SDL_image, the X11 video driver, a quiet audio start and glibc's allocator kept from returning
+// memory between frames.
+#include <SDL/SDL_image.h>
+#include <malloc.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/platform.h"
+#include "platform/quiet_stderr.h"
+
+namespace {
+
+// Under software rendering the GL driver takes and frees some 12 MB of working memory in every
+// frame of the panel wall (the triangles binned for its rasteriser threads). By default glibc gives
+// free memory at the top of the heap back to the kernel once it passes 128 KB and serves large
+// blocks by fresh mappings, so every frame faulted those pages back in: thousands of page faults a
+// frame, a large share of the frame's time. Keeping the memory costs nothing beyond the peak that
+// every such frame reaches anyway.
+constexpr int kHeapKeepBytes = 256 << 20;  // give memory back only past 256 MB free at the top
+constexpr int kHeapMapBytes = 16 << 20;    // blocks below 16 MB come from the heap, not mappings
+
+void complain(const char* format, va_list args) {
+  std::fputs("demo: ", stderr);
+  std::vfprintf(stderr, format, args);
+  std::fputc('\n', stderr);
+  std::fflush(stderr);
+}
+
+// True when the painters can read `surface` as it is: 4-byte pixels, no palette, channels of at
+// most 8 bits.
+bool paintable(const SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  return f->BytesPerPixel == 4 && f->palette == nullptr && f->Rloss <= 8 && f->Gloss <= 8 &&
+         f->Bloss <= 8;
+}
+
+// A copy of `surface` as 32-bit 0x00RRGGBB pixels, colour for colour; keys and alpha are ignored.
+SDL_Surface* to_32_bits(SDL_Surface* surface) {
+  SDL_SetColorKey(surface, 0, 0);
+  SDL_SetAlpha(surface, 0, 0);
+  SDL_Surface* format_source =
+      SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+  if (format_source == nullptr) return nullptr;
+  SDL_Surface* converted = SDL_ConvertSurface(surface, format_source->format, SDL_SWSURFACE);
+  SDL_FreeSurface(format_source);
+  return converted;
+}
+
+}  // namespace
+
+void Complain(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  complain(format, args);
+  va_end(args);
+}
+
+// Whoever starts a Linux program sees its standard error.
+void Complain_Fatal(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  complain(format, args);
+  va_end(args);
+}
+
+std::string Program_Folder() {
+  char path[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) return "";
+  path[n] = '\0';
+  std::string folder(path);
+  const size_t slash = folder.rfind('/');
+  return slash == std::string::npos ? "" : folder.substr(0, slash + 1);
+}
+
+void Choose_Video_Driver() {
+  // Only SDL's X11 driver draws OpenGL here. Without a display SDL would otherwise fall back to a
+  // text-mode driver that takes over the terminal (escape codes on stdout) before failing.
+  // A driver the user names still wins.
+  setenv("SDL_VIDEODRIVER", "x11", 0);
+}
+
+bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error) {
+  int opened;
+  {
+    const Quiet_Stderr quiet;  // without a sound card ALSA writes a dozen lines of its own
+    opened = Mix_OpenAudio(rate, format, channels, chunk_frames);
+  }
+  if (opened < 0) *error = Mix_GetError();
+  return opened == 0;
+}
+
+void Keep_Freed_Memory() {
+  mallopt(M_TRIM_THRESHOLD, kHeapKeepBytes);
+  mallopt(M_MMAP_THRESHOLD, kHeapMapBytes);
+}
+
+SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
+  SDL_Surface* loaded;
+  {
+    const Quiet_Stderr quiet;  // libpng's own line about a damaged file would come before ours
+    loaded = IMG_Load(path.c_str());
+  }
+  if (loaded == nullptr) {
+    *error = "cannot load " + path + ": " + IMG_GetError();
+    return nullptr;
+  }
+  if (loaded->w <= 0 || loaded->h <= 0) {
+    SDL_FreeSurface(loaded);
+    *error = "cannot load " + path + ": empty picture";
+    return nullptr;
+  }
+  if (paintable(loaded)) return loaded;
+  SDL_Surface* converted = to_32_bits(loaded);
+  SDL_FreeSurface(loaded);
+  if (converted == nullptr) *error = "cannot convert " + path + ": " + SDL_GetError();
+  return converted;
+}

@@ -1,0 +1,90 @@
+// The platform edge: everything the demo asks of the machine it runs on, in one place.
+//
+// The show, the shell and the capture never ask which platform they are on. They read the clock,
+// find and load their data, keep their canvas, play their track and report trouble through the
+// functions below; each platform (Linux, Windows, the browser) gives one implementation file of
+// them, picked by the build. A port replaces that file and touches nothing above it. OpenGL itself
+// is the other half of the edge: the desktop builds link the system's GL and GLU, the browser
+// build links our own subset of them over WebGL.
+#pragma once
+
+#include <SDL/SDL.h>
+#include <SDL/SDL_mixer.h>
+
+#include <string>
+#include <vector>
+
+// ---- Time ---------------------------------------------------------------------------------------
+
+// Every reading of time and every sleep goes through here, so a test or the capture can run the
+// program on a clock of its own.
+struct Clock {
+  Uint32 (*Ticks)();         // milliseconds since SDL was initialised
+  void (*Delay)(Uint32 ms);  // sleep
+};
+
+// SDL_GetTicks and SDL_Delay unless a test or the capture replaces them.
+extern Clock demo_clock;
+
+// ---- Messages -----------------------------------------------------------------------------------
+
+// One line on standard error, "demo: " and the text: trouble the demo gets over (no sound, a
+// window instead of the full screen).
+void Complain(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// The same line for the reason the program stops. Where the user may not look at standard error
+// (a Windows program started by a double click, a web page), it is shown to them as well.
+void Complain_Fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// ---- Data files ---------------------------------------------------------------------------------
+
+// The places to look for a data file named `name` ("Devil-goat.png"), in the order to try them:
+// "data/" in the working directory, then the "data/" folder beside the program.
+std::vector<std::string> Data_File_Candidates(const std::string& name);
+
+// The folder of the running program, ending in a separator, or "" when it cannot be told.
+std::string Program_Folder();
+
+// The first candidate that exists as a file, or "" when none does.
+std::string First_Existing(const std::vector<std::string>& candidates);
+
+// "a, b and c": places joined for a message.
+std::string Join_Places(const std::vector<std::string>& places);
+
+// ---- Start-up -----------------------------------------------------------------------------------
+
+// Called before the video mode is set: picks the video driver where the platform offers a wrong
+// one by default.
+void Choose_Video_Driver();
+
+// Mix_OpenAudio without the audio library's own chatter; false with the reason when there is no
+// usable audio device.
+bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error);
+
+// Tunes the memory allocator for a program that takes and frees the same large blocks every frame.
+void Keep_Freed_Memory();
+
+// ---- The picture --------------------------------------------------------------------------------
+
+// The picture file at `path` as a surface of 4-byte pixels without a palette, colour for colour
+// (a colour key and alpha play no part). Null with a one-line reason when it cannot be loaded.
+SDL_Surface* Load_Picture(const std::string& path, std::string* error);
+
+// ---- The canvas ---------------------------------------------------------------------------------
+
+// A `side` × `side` canvas of 32-bit words in SDL's default layout (0x00RRGGBB), black, or null.
+// Its `pixels` are plain memory that the painters write directly.
+SDL_Surface* Create_Canvas(int side);
+void Lock_Canvas(SDL_Surface* canvas);    // before the painters write
+void Unlock_Canvas(SDL_Surface* canvas);  // after they have
+void Clear_Canvas(SDL_Surface* canvas);   // every word to 0
+
+// ---- The track ----------------------------------------------------------------------------------
+
+// The whole track at `path`, decoded into memory, or null with a one-line reason: it cannot be
+// opened or decoded, or its stream stops short of its end.
+Mix_Chunk* Load_Track(const std::string& path, std::string* error);
+
+// Plays `track` once on the first free channel at `volume` (of the mixer's 128); false with the
+// reason when it cannot be played.
+bool Play_Track(Mix_Chunk* track, int volume, std::string* error);

@@ -1,0 +1,36 @@
+// The track through SDL_mixer: decoded whole into one chunk, then played once on a free channel.
+//
+// A track cut anywhere past its headers still decodes, up to the cut, so the decoder reports no
+// error; played, it would stop partway and pass for the real one. Its Ogg pages tell: a complete
+// stream ends with a page that carries the end-of-stream flag.
+#include "platform/ogg_stream.h"
+#include "platform/platform.h"
+
+Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
+  SDL_RWops* stream = SDL_RWFromFile(path.c_str(), "rb");
+  if (stream == nullptr) {
+    *error = "cannot open " + path + ": " + SDL_GetError();
+    return nullptr;
+  }
+  Mix_Chunk* chunk = Mix_LoadWAV_RW(stream, 1);  // 1: the loader closes the stream
+  if (chunk == nullptr) {
+    *error = "cannot decode " + path + ": " + Mix_GetError();
+    return nullptr;
+  }
+  if (!ogg_file_ends_whole(path)) {
+    *error = path + " is cut short (it does not end like a complete Ogg stream)";
+    Mix_FreeChunk(chunk);
+    return nullptr;
+  }
+  return chunk;
+}
+
+bool Play_Track(Mix_Chunk* track, int volume, std::string* error) {
+  const int channel = Mix_PlayChannelTimed(-1, track, 0, -1);  // once, with no time limit
+  if (channel < 0) {
+    *error = Mix_GetError();
+    return false;
+  }
+  Mix_Volume(channel, volume);
+  return true;
+}
