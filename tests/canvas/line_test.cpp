@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "canvas/line.h"
+#include "reference_painter.h"
 #include "test_canvas.h"
 
 namespace {
@@ -126,34 +127,6 @@ TEST(draw_line_pixels, adds_modulo_2_32_with_carries) {
   }
 }
 
-// The rasteriser as the program defines it, step by step over the whole segment, testing every
-// pixel against the drawable area and the reveal window. Coordinates must keep differences in int.
-void reference_line(guarded_canvas& canvas, int phase, Uint32 color, int x1, int y1, int x2,
-                    int y2) {
-  const bool x_major = std::abs(x2 - x1) > std::abs(y2 - y1);
-  int a1 = x_major ? x1 : y1, b1 = x_major ? y1 : x1;
-  int a2 = x_major ? x2 : y2, b2 = x_major ? y2 : x2;
-  if (a1 > a2) {
-    std::swap(a1, a2);
-    std::swap(b1, b2);
-  }
-  const int dmaj = a2 - a1, dmin = std::abs(b2 - b1);
-  int err = dmaj / 2, m = b1;
-  const int step = b1 < b2 ? 1 : -1;
-  const int q = phase / 3;
-  for (int i = a1; i < a2; ++i) {
-    const int column = x_major ? i : m, row = x_major ? m : i;
-    const bool open = q <= 400 ? column < q : q <= 820 ? column > 912 - q : false;
-    if (column >= 1 && column <= 511 && row >= 1 && row <= 511 && open)
-      canvas.add(column, row, color);
-    err -= dmin;
-    if (err < 0) {
-      m += step;
-      err += dmaj;
-    }
-  }
-}
-
 TEST(draw_line_pixels, matches_the_plain_walk_on_random_segments) {
   std::mt19937 random(1203);  // fixed seed: the same segments every run
   auto uniform = [&](int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random); };
@@ -174,7 +147,7 @@ TEST(draw_line_pixels, matches_the_plain_walk_on_random_segments) {
     const int phase = uniform(-10, 2500);
     const Uint32 color = random();
     draw_line_pixels(painted.view(), phase, color, x1, y1, x2, y2);
-    reference_line(expected, phase, color, x1, y1, x2, y2);
+    reference_line(expected.view().pixels, expected.view().pitch, phase, color, x1, y1, x2, y2);
     ASSERT_TRUE(painted == expected) << "segment " << n << ": (" << x1 << "," << y1 << ")-(" << x2
                                      << "," << y2 << ") phase " << phase;
   }

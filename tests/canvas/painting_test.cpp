@@ -1,12 +1,12 @@
 // The show's painting members on a real intro object: the picture it loaded and the laser paint
-// the golden canvas, razer leaves the centre colour in line_color, and a missing picture paints
-// nothing.
+// what the reference painter paints, razer leaves the centre colour in line_color, and a missing
+// picture paints nothing.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <memory>
 
-#include "golden_canvas.h"
+#include "reference_painter.h"
 #include "show/intro.h"
 #include "support/test_display.h"
 
@@ -35,7 +35,7 @@ class painting_test : public display_test {
   }
   static bool canvas_is_black() { return canvas_hash(show->canvas) == black_hash(); }
   static Uint64 black_hash() {
-    SDL_Surface* black = SDL_CreateRGBSurface(0, 512, 512, 32, 0, 0, 0, 0);
+    SDL_Surface* black = new_canvas();
     const Uint64 hash = canvas_hash(black);
     SDL_FreeSurface(black);
     return hash;
@@ -45,11 +45,17 @@ class painting_test : public display_test {
 };
 std::unique_ptr<intro> painting_test::show;
 
-TEST_F(painting_test, rotator_and_razer_paint_the_golden_canvas) {
-  show->rotator(show->picture, kGoldenAngle);
-  show->phase = kGoldenPhase;
+TEST_F(painting_test, rotator_and_razer_paint_what_the_reference_painter_paints) {
+  constexpr float kAngle = 10.0f;  // the scenes' angle and laser phase at show time 5000
+  constexpr int kPhase = 1000;
+  show->rotator(show->picture, kAngle);
+  show->phase = kPhase;
   show->razer();
-  EXPECT_EQ(canvas_hash(show->canvas), kGoldenHash);
+  SDL_Surface* reference = new_canvas();
+  reference_rotator(show->picture, kAngle, reference);
+  reference_laser(kPhase, reference);
+  EXPECT_EQ(canvas_hash(show->canvas), canvas_hash(reference));
+  SDL_FreeSurface(reference);
 }
 
 TEST_F(painting_test, razer_leaves_the_centre_colour_and_the_phase) {
@@ -70,7 +76,7 @@ TEST_F(painting_test, razer_leaves_the_centre_colour_and_the_phase) {
 }
 
 TEST_F(painting_test, a_missing_picture_paints_nothing) {
-  show->rotator(nullptr, kGoldenAngle);
+  show->rotator(nullptr, 10.0f);
   EXPECT_TRUE(canvas_is_black());
 }
 
