@@ -16,6 +16,7 @@ constexpr Sint32 kAngleStepMs = 100;    // the picture's angle changes every 100
 constexpr double kAngleSteps = 5.0;     // ... by 1/5 radian
 constexpr Sint32 kLaserCycleMs = 2000;  // the laser's reveal cycle
 
+constexpr float kHalfTurnDeg = 180.0f;    // panels are turned about by half turns
 constexpr float kPanelPairSpread = 1.0f;  // the two panels of a pair stand one unit left and right
 constexpr float kPanelPairDepth = -2.0f;  // ... and two units in
 constexpr double kPanelHalfSide = 1.0;    // a panel is the square −1 … 1 of its own frame
@@ -24,13 +25,21 @@ constexpr int kWallColumns = 30;  // scene 1: a wall of 30 × 30 panel pairs
 constexpr int kWallRows = 30;
 constexpr float kWallColumnStep = 4.0f;
 constexpr float kWallRowStep = 2.0f;
+constexpr float kWallDepth = -50.0f;  // the wall stands 50 units in; its walk starts at x = −60 ...
+constexpr float kWallStartX = -60.0f;
+constexpr float kWallStartY = -30.0f;  // ... and y = −30, one step before its first pair
+// After the walk, two more steps take the frame to (45, −45, −50), where scene 1 sets the lights.
+constexpr float kLightCentreStepX = -15.0f;
+constexpr float kLightCentreStepY = -15.0f;
 
-constexpr Sint32 kPullInStartMs = 13000;  // scenes 2 and 3 pull their pair in from z = −100 ...
-constexpr double kPullInRate = 50.0;      // ... at one unit every 50 ms
+constexpr Sint32 kPullInStartMs = 13000;   // scenes 2 and 3 pull their pair in from z = −100 ...
+constexpr double kPullInMsPerUnit = 50.0;  // ... at one unit every 50 ms
 constexpr double kPullInFrom = -100.0;
 
-constexpr double kLightOrbitRadius = 60.0;  // GL_LIGHT1 circles the wall ...
-constexpr double kLightOrbitRate = 400.0;   // ... one radian every 400 ms
+constexpr double kLightOrbitRadius = 60.0;        // GL_LIGHT1 circles the wall ...
+constexpr double kLightOrbitMsPerRadian = 400.0;  // ... one radian every 400 ms
+constexpr float kLastPanelDepth = -1.0f;          // scene 4's panel stands one unit further in
+
 constexpr GLfloat kWhite[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 // GL_LIGHT2 is a positional light (w = 1) like GL_LIGHT1, one unit in front of the point the
 // wall's walk ends on.
@@ -69,7 +78,7 @@ void intro::panel_pair() {
 void intro::first_panel() {
   glPushMatrix();
   glTranslatef(kPanelPairSpread, 0, kPanelPairDepth);
-  glRotatef(180, 0, 0, 1);
+  glRotatef(kHalfTurnDeg, 0, 0, 1);
   glNormal3f(0, 0, 1);
   box();
   glPopMatrix();
@@ -79,8 +88,8 @@ void intro::first_panel() {
 void intro::second_panel() {
   glPushMatrix();
   glTranslatef(-kPanelPairSpread, 0, kPanelPairDepth);
-  glRotatef(180, 0, 1, 0);
-  glRotatef(180, 0, 0, 1);
+  glRotatef(kHalfTurnDeg, 0, 1, 0);
+  glRotatef(kHalfTurnDeg, 0, 0, 1);
   glNormal3f(0, 0, -1);
   box();
   glPopMatrix();
@@ -123,9 +132,9 @@ void intro::create_scene1() {
   paint_canvas();
   upload_canvas(GL_RGBA);
 
-  glTranslatef(0, 0, -50);
-  glTranslatef(-60, 0, 0);
-  glTranslatef(0, -30, 0);
+  glTranslatef(0, 0, kWallDepth);
+  glTranslatef(kWallStartX, 0, 0);
+  glTranslatef(0, kWallStartY, 0);
   const clip_transform wall = show_fast_path ? clip_transform::current() : clip_transform();
   for (int column = 0; column < kWallColumns; ++column) {
     glTranslatef(kWallColumnStep, 0, 0);
@@ -136,10 +145,10 @@ void intro::create_scene1() {
     glTranslatef(0, -kWallRowStep * kWallRows, 0);
   }
   mark_step(frame_step::panels);
-  glTranslatef(-15, 0, 0);
-  glTranslatef(0, -15, 0);  // net (45, −45, −50) from where the scene started
+  glTranslatef(kLightCentreStepX, 0, 0);
+  glTranslatef(0, kLightCentreStepY, 0);  // net (45, −45, −50) from where the scene started
 
-  const double orbit = elapsed / kLightOrbitRate;
+  const double orbit = elapsed / kLightOrbitMsPerRadian;
   const GLfloat light1_position[4] = {static_cast<GLfloat>(kLightOrbitRadius * std::sin(orbit)),
                                       static_cast<GLfloat>(kLightOrbitRadius * std::cos(orbit)),
                                       0.0f, 1.0f};
@@ -156,7 +165,7 @@ void intro::create_scene1() {
 void intro::pulled_in_pair() {
   paint_canvas();
   upload_canvas(GL_RGBA);
-  const double z = (elapsed - kPullInStartMs) / kPullInRate + kPullInFrom;
+  const double z = (elapsed - kPullInStartMs) / kPullInMsPerUnit + kPullInFrom;
   if (z < 0) glTranslatef(0, 0, static_cast<GLfloat>(z));
   panel_pair();
   mark_step(frame_step::panels);
@@ -182,11 +191,11 @@ void intro::create_scene4() {
   glDisable(GL_LIGHTING);
 
   paint_canvas();
-  glTranslatef(0, 0, -1);
+  glTranslatef(0, 0, kLastPanelDepth);
   upload_canvas(GL_RGB);
 
   glPushMatrix();
-  glRotatef(180, 0, 0, 1);
+  glRotatef(kHalfTurnDeg, 0, 0, 1);
   glNormal3f(0, 0, 1);
   box();
   glPopMatrix();
