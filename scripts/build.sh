@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Configures and builds the programs, the data files and (unless DEMO_TESTS=OFF) the tests into
+# Configures and builds the programs, the data files and (with -DDEMO_TESTS=ON) the tests into
 # BUILD_DIR (default: build/ in the repository). Extra arguments go to cmake's configure step.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
