@@ -17,7 +17,7 @@ Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
     *error = "cannot decode " + path + ": " + Mix_GetError();
     return nullptr;
   }
-  if (!ogg_file_ends_whole(path)) {
+  if (!ogg_file_complete(path)) {
     *error = path + " is cut short (it does not end like a complete Ogg stream)";
     Mix_FreeChunk(chunk);
     return nullptr;

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <ostream>
+#include <string>
 #include <thread>
 
 #include "support/demo_run.h"
@@ -72,9 +74,25 @@ long mismatches(const std::vector<int16_t>& played, const std::vector<int16_t>& 
   return bad;
 }
 
-TEST(Sound, TheTrackIsPlayedAtAQuarterVolumeSampleForSample) {
+// The track as shipped, and with bytes after the end of its stream (a tag, padding or garbage),
+// which do not belong to the music and must not keep it from being played.
+struct track_case {
+  std::string name;
+  std::string after;  // appended to the shipped track
+};
+
+void PrintTo(const track_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Sound : public ::testing::TestWithParam<track_case> {};
+
+TEST_P(Sound, TheTrackIsPlayedAtAQuarterVolumeSampleForSample) {
   x_server server(kScreen);
   work_folder folder;
+  if (!GetParam().after.empty()) {
+    folder.write_data_file(kMusicName, read_file(folder.data_file(kMusicName)) + GetParam().after);
+  }
   const std::string played_path = folder.path() + "/played.raw";
   const std::string track_path = folder.path() + "/track.raw";
   demo_run run(kWindowProgram, server.display(), folder,
@@ -134,5 +152,11 @@ TEST(Sound, TheTrackIsPlayedAtAQuarterVolumeSampleForSample) {
       static_cast<double>(best_offset) / kRate, peak,
       std::sqrt(energy / std::max(1L, compared * kChannels)));
 }
+
+INSTANTIATE_TEST_SUITE_P(Tracks, Sound,
+                         ::testing::Values(track_case{"AsShipped", ""},
+                                           track_case{"WithBytesAfterItsEnd",
+                                                      std::string(200, '\x5A') + "TAG"}),
+                         [](const auto& info) { return info.param.name; });
 
 }  // namespace
