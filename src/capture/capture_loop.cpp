@@ -1,5 +1,6 @@
 // Running the show frame by frame for the capture.
 #include "capture/capture_loop.h"
+#include "capture/interruption.h"
 
 #include <vector>
 
@@ -20,8 +21,8 @@ bool capture_frames(intro& show, const frame_schedule& schedule, frame_sink& sin
       read_back_buffer(&rgb);
       if (!sink.write_frame(rgb, error)) return false;
     }
-    Events();  // SDL turns Ctrl-C into a quit event
-    if (!running && n + 1 < frames) {
+    Events();
+    if ((!running || interrupted()) && n + 1 < frames) {
       *error = "interrupted; nothing was written";
       return false;
     }

@@ -15,6 +15,7 @@
 #include "capture/capture_loop.h"
 #include "capture/capture_options.h"
 #include "capture/frame_schedule.h"
+#include "capture/interruption.h"
 #include "capture/png_folder_sink.h"
 #include "capture/progress_bar.h"
 #include "capture/video_sink.h"
@@ -81,6 +82,10 @@ bool capture(const capture_options& options, const frame_schedule& schedule, fra
     return false;
   }
   progress.finish(schedule.frames_to_draw());
+  if (interrupted()) {  // after the last frame, before the output takes its name
+    say("interrupted; nothing was written");
+    return false;
+  }
   if (!sink.finish(&error)) {
     say(error);
     return false;
@@ -114,6 +119,7 @@ int main(int argc, char** argv) {
 
   // A file-size limit then shows as a failed write (here and in ffmpeg), not a crash.
   signal(SIGXFSZ, SIG_IGN);
+  catch_interruptions();
   std::unique_ptr<frame_sink> sink = open_output(options, schedule, &error);
   if (!sink) {
     say(error);

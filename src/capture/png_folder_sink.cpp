@@ -95,7 +95,10 @@ bool png_folder_sink::finish(std::string* error) {
   const bool replacing = rename(final_.c_str(), aside.c_str()) == 0;
   if (rename(partial_.c_str(), final_.c_str()) != 0) {
     *error = "cannot rename " + partial_ + " to " + final_ + ": " + std::strerror(errno);
-    if (replacing) rename(aside.c_str(), final_.c_str());
+    // The earlier frames go back where they were; should even that fail, the user learns where.
+    if (replacing && rename(aside.c_str(), final_.c_str()) != 0) {
+      *error += "; the earlier frames are in " + aside;
+    }
     abandon();
     return false;
   }

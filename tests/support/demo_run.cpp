@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
+#include <utility>
 
 #include "support/programs_under_test.h"
 
@@ -67,12 +68,14 @@ std::string sanitized_program(const std::string& name) {
 
 demo_run::demo_run(const std::string& program, const std::string& display,
                    const work_folder& folder,
-                   std::vector<std::pair<std::string, std::string>> extra)
+                   std::vector<std::pair<std::string, std::string>> extra,
+                   std::vector<std::string> arguments)
     : display_(display) {
   if (access(folder.data_folder().c_str(), F_OK) == 0)
     watch_ = std::make_unique<file_watch>(folder.data_folder());
   launch_options options;
   options.program = program;
+  options.arguments = std::move(arguments);
   options.working_folder = folder.path();
   options.environment = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}};
   for (auto& setting : extra) {

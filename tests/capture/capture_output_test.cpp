@@ -1,0 +1,254 @@
+// What demo_capture leaves on disk when things go wrong partway, run as a process on a private X
+// server: an existing folder is replaced only when it holds nothing but frames; a replacement that
+// fails puts the old folder back; Escape, SIGINT and SIGTERM leave nothing under the final name and
+// no temporary files; a full disk ends the capture with the reason and nothing left behind.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/demo_run.h"
+#include "support/programs_under_test.h"
+#include "support/x_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr char kScreen[] = "1024x768x24";
+constexpr auto kCaptureTimeout = 120s;  // a few frames; generous for a loaded machine
+constexpr auto kStartTimeout = 60s;     // until the first frame is on disk
+constexpr auto kPoll = 50ms;
+constexpr char kOldFrame[] = "an earlier capture's frame\n";
+constexpr char kSmallDisk[] = "size=256k";  // smaller than one frame
+constexpr char kRenameFailure[] = RENAME_FAILURE_LIBRARY;
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// The entries of `folder` whose names start with `prefix`.
+std::vector<std::string> entries_starting(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const std::string& name : folder_entries(folder))
+    if (name.rfind(prefix, 0) == 0) found.push_back(name);
+  return found;
+}
+
+// Waits until the capture into `output` (under `folder`) has written something: a frame in the
+// partial folder, or bytes in the partial video.
+bool wait_until_writing(const work_folder& folder, const std::string& output, demo_run& run) {
+  const std::string stem = output.back() == '/' ? output.substr(0, output.size() - 1) : output;
+  const test_clock::time_point deadline = test_clock::now() + kStartTimeout;
+  while (test_clock::now() < deadline && !run.process().ended()) {
+    for (const std::string& partial : entries_starting(folder.path(), stem + ".partial-")) {
+      const fs::path path = fs::path(folder.path()) / partial;
+      std::error_code ec;
+      if (fs::is_directory(path, ec) ? !fs::is_empty(path, ec) : fs::file_size(path, ec) > 0)
+        return true;
+    }
+    std::this_thread::sleep_for(kPoll);
+  }
+  return false;
+}
+
+void expect_old_frames_intact(const work_folder& folder) {
+  EXPECT_EQ(folder_entries(folder.path() + "/frames"), std::vector<std::string>{"frame-00000.png"});
+  EXPECT_EQ(read_file(folder.path() + "/frames/frame-00000.png"), kOldFrame);
+}
+
+// ---- Interrupted --------------------------------------------------------------------------------
+
+enum class interruption { escape, sigint, sigterm };
+
+struct interruption_case {
+  std::string name;
+  std::string output;
+  interruption how;
+};
+
+void PrintTo(const interruption_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Interrupted : public ::testing::TestWithParam<interruption_case> {};
+
+TEST_P(Interrupted, LeavesNothingButWhatWasThereAndFails) {
+  const interruption_case& c = GetParam();
+  x_server server(kScreen);
+  work_folder folder;
+  folder.write_file("frames/frame-00000.png", kOldFrame);  // an earlier capture, to be kept
+  demo_run run(kCaptureProgram, server.display(), folder, {}, {c.output});
+  ASSERT_TRUE(wait_until_writing(folder, c.output, run)) << run.process().error_text();
+  switch (c.how) {
+    case interruption::escape:
+      ASSERT_TRUE(run.leave_with_escape(kCaptureTimeout));
+      break;
+    case interruption::sigint:
+    case interruption::sigterm:
+      kill(run.process().pid(), c.how == interruption::sigint ? SIGINT : SIGTERM);
+      ASSERT_TRUE(run.process().wait_for_end(kCaptureTimeout));
+      break;
+  }
+  EXPECT_EQ(run.process().end_signal(), 0);
+  EXPECT_EQ(run.process().exit_status(), 1);
+  EXPECT_TRUE(contains(run.process().error_text(), "demo_capture: interrupted"))
+      << run.process().error_text();
+  EXPECT_EQ(folder_entries(folder.path()), (std::vector<std::string>{"data", "frames"}));
+  expect_old_frames_intact(folder);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, Interrupted,
+    ::testing::Values(interruption_case{"EscapeFrames", "frames/", interruption::escape},
+                      interruption_case{"SigintFrames", "frames/", interruption::sigint},
+                      interruption_case{"SigtermFrames", "frames/", interruption::sigterm},
+                      interruption_case{"EscapeVideo", "show.mp4", interruption::escape},
+                      interruption_case{"SigintVideo", "show.mp4", interruption::sigint},
+                      interruption_case{"SigtermVideo", "show.mp4", interruption::sigterm}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- An existing output folder ------------------------------------------------------------------
+
+// Runs a short capture (two frames) into frames/ of `folder` to its end.
+demo_run& capture_two_frames(std::unique_ptr<demo_run>& run, const x_server& server,
+                             const work_folder& folder,
+                             std::vector<std::pair<std::string, std::string>> environment = {}) {
+  run =
+      std::make_unique<demo_run>(kCaptureProgram, server.display(), folder, std::move(environment),
+                                 std::vector<std::string>{"--to", "540", "frames/"});
+  EXPECT_TRUE(run->process().wait_for_end(kCaptureTimeout));
+  return *run;
+}
+
+TEST(ExistingFolder, OfFramesOnlyIsReplaced) {
+  x_server server(kScreen);
+  work_folder folder;
+  folder.write_file("frames/frame-00000.png", kOldFrame);
+  folder.write_file("frames/frame-09999.png", kOldFrame);
+  std::unique_ptr<demo_run> holder;
+  demo_run& run = capture_two_frames(holder, server, folder);
+  EXPECT_EQ(run.process().exit_status(), 0) << run.process().error_text();
+  EXPECT_EQ(folder_entries(folder.path()), (std::vector<std::string>{"data", "frames"}));
+  EXPECT_EQ(folder_entries(folder.path() + "/frames"),
+            (std::vector<std::string>{"frame-00000.png", "frame-00001.png"}));
+  EXPECT_NE(read_file(folder.path() + "/frames/frame-00000.png"), kOldFrame);
+}
+
+struct other_content_case {
+  std::string name;
+  std::function<void(const work_folder&)> add;
+};
+
+void PrintTo(const other_content_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ExistingFolderWithMore : public ::testing::TestWithParam<other_content_case> {};
+
+TEST_P(ExistingFolderWithMore, IsRefusedAndLeftUntouched) {
+  x_server server(kScreen);
+  work_folder folder;
+  folder.write_file("frames/frame-00000.png", kOldFrame);
+  GetParam().add(folder);
+  const std::vector<std::string> before = folder_entries(folder.path() + "/frames");
+  std::unique_ptr<demo_run> holder;
+  demo_run& run = capture_two_frames(holder, server, folder);
+  EXPECT_EQ(run.process().exit_status(), 1);
+  const std::vector<std::string> errors = lines_of(run.process().error_text());
+  ASSERT_EQ(errors.size(), 1u) << run.process().error_text();
+  EXPECT_TRUE(contains(errors[0], "frames/ already holds other files than frames")) << errors[0];
+  EXPECT_EQ(folder_entries(folder.path()), (std::vector<std::string>{"data", "frames"}));
+  EXPECT_EQ(folder_entries(folder.path() + "/frames"), before);
+  EXPECT_EQ(read_file(folder.path() + "/frames/frame-00000.png"), kOldFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Contents, ExistingFolderWithMore,
+    ::testing::Values(other_content_case{"AnotherFile",
+                                         [](const work_folder& f) {
+                                           f.write_file("frames/notes.txt", "mine\n");
+                                         }},
+                      other_content_case{"AFolder",
+                                         [](const work_folder& f) {
+                                           f.write_file("frames/frame-00001.png/inside", "mine\n");
+                                         }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST(ExistingFolder, IsPutBackWhenTheNewOneCannotTakeItsPlace) {
+  x_server server(kScreen);
+  work_folder folder;
+  folder.write_file("frames/frame-00000.png", kOldFrame);
+  std::unique_ptr<demo_run> holder;
+  demo_run& run = capture_two_frames(holder, server, folder, {{"LD_PRELOAD", kRenameFailure}});
+  EXPECT_EQ(run.process().exit_status(), 1);
+  EXPECT_TRUE(contains(run.process().error_text(), "cannot rename")) << run.process().error_text();
+  EXPECT_EQ(folder_entries(folder.path()), (std::vector<std::string>{"data", "frames"}));
+  expect_old_frames_intact(folder);
+}
+
+// ---- A full disk --------------------------------------------------------------------------------
+
+// A tmpfs too small for one frame, mounted on a folder for as long as it lives.
+class small_disk {
+ public:
+  explicit small_disk(const std::string& at) : at_(at) {
+    fs::create_directory(at);
+    if (mount("tmpfs", at.c_str(), "tmpfs", 0, kSmallDisk) != 0) reason_ = std::strerror(errno);
+  }
+  ~small_disk() {
+    if (reason_.empty()) umount2(at_.c_str(), MNT_DETACH);
+  }
+  small_disk(const small_disk&) = delete;
+  small_disk& operator=(const small_disk&) = delete;
+  const std::string& failure() const { return reason_; }  // "" once mounted
+
+ private:
+  std::string at_;
+  std::string reason_;
+};
+
+struct full_disk_case {
+  std::string name;
+  std::string output;  // under the small disk
+  std::string says;
+};
+
+void PrintTo(const full_disk_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class FullDisk : public ::testing::TestWithParam<full_disk_case> {};
+
+TEST_P(FullDisk, EndsTheCaptureWithTheReasonAndLeavesNothing) {
+  x_server server(kScreen);
+  work_folder folder;
+  const small_disk disk(folder.path() + "/disk");
+  // Mounting needs root (CAP_SYS_ADMIN), which the test command's machines have.
+  ASSERT_EQ(disk.failure(), "") << "cannot mount a small tmpfs to fill";
+  demo_run run(kCaptureProgram, server.display(), folder, {},
+               {"--to", "1500", "disk/" + GetParam().output});
+  ASSERT_TRUE(run.process().wait_for_end(kCaptureTimeout));
+  EXPECT_EQ(run.process().exit_status(), 1);
+  const std::vector<std::string> errors = lines_of(run.process().error_text());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_TRUE(contains(errors.back(), GetParam().says)) << errors.back();
+  EXPECT_EQ(folder_entries(folder.path() + "/disk"), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, FullDisk,
+                         ::testing::Values(full_disk_case{"Frames", "frames/",
+                                                          "No space left on device"},
+                                           full_disk_case{"Video", "show.mp4", "ffmpeg failed"}),
+                         [](const auto& info) { return info.param.name; });
+
+}  // namespace
