@@ -16,6 +16,7 @@ if [ "${1:-}" = "--test" ]; then
     libgtest-dev libbenchmark-dev
     vorbis-tools sox                          # decoding and measuring the track
     valgrind ffmpeg imagemagick
+    libsdl2-2.0-0                             # what libsdl1.2-compat, unpacked by the tests, needs
   )
 fi
 

@@ -13,7 +13,11 @@ cmake -S "$root" -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_TESTS=
   -DDEMO_SANITIZE=ON -DDEMO_WERROR=ON >/dev/null
 cmake --build "$sanitized" -j"$(nproc)" --target demo_window demo_fullscreen
 
-"$root/scripts/build.sh" -DDEMO_TESTS=ON -DDEMO_WERROR=ON -DDEMO_SANITIZED_BUILD="$sanitized"
+# Debian's other SDL 1.2 (over SDL2), unpacked privately: some tests run the programs on it too.
+compat=$("$root/scripts/sdl12-compat.sh")
+
+"$root/scripts/build.sh" -DDEMO_TESTS=ON -DDEMO_WERROR=ON -DDEMO_SANITIZED_BUILD="$sanitized" \
+  -DDEMO_SDL12_COMPAT_DIR="$compat"
 
 # A headless X server of our own, 1024 × 768 like the demo's mode; it goes when we do.
 source "$root/scripts/xvfb.sh"

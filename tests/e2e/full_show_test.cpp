@@ -6,6 +6,9 @@
 // track into memory, closes the file, starts the music and only then takes the show's start time,
 // so the moment the file is closed (inotify) is the show's start within a millisecond, whatever
 // the loading and the first frame cost on a loaded machine.
+//
+// The window program runs once more on Debian's other SDL 1.2, libsdl1.2-compat over SDL2, loaded
+// in place of the classic library the program was built against.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -38,6 +41,8 @@ struct full_show_case {
   bool fullscreen;
   bool sanitized;
   bool silent;  // without its music: one warning, and the show runs its whole length in silence
+  std::vector<std::pair<std::string, std::string>> environment;
+  std::string loads;  // a library the running program must have mapped ("" for none in particular)
 };
 
 void PrintTo(const full_show_case& c, std::ostream* out) {
@@ -45,11 +50,23 @@ void PrintTo(const full_show_case& c, std::ostream* out) {
 }
 
 std::vector<full_show_case> full_show_cases() {
-  std::vector<full_show_case> cases{{"Window", kWindowProgram, false, false, false},
-                                    {"Fullscreen", kFullscreenProgram, true, false, false},
-                                    {"WindowSilent", kWindowProgram, false, false, true}};
+  std::vector<full_show_case> cases{{"Window", kWindowProgram, false, false, false, {}, ""},
+                                    {"Fullscreen", kFullscreenProgram, true, false, false, {}, ""},
+                                    {"WindowSilent", kWindowProgram, false, false, true, {}, ""}};
   const std::string sanitized = sanitized_program("demo_window");
-  if (!sanitized.empty()) cases.push_back({"WindowSanitized", sanitized, false, true, false});
+  if (!sanitized.empty()) {
+    cases.push_back(
+        {"WindowSanitized", sanitized, false, true, false, sanitizer_environment(), ""});
+  }
+  if (*kSdl12CompatFolder != '\0') {
+    cases.push_back({"WindowOnSdl12Compat",
+                     kWindowProgram,
+                     false,
+                     false,
+                     false,
+                     {{"LD_LIBRARY_PATH", kSdl12CompatFolder}},
+                     "libSDL2-2.0.so"});
+  }
   return cases;
 }
 
@@ -66,9 +83,7 @@ TEST_P(FullShow, RunsTheWholeShowAndEndsByItself) {
   ASSERT_FALSE(x.cursor_invisible()) << "the bare server should show its cursor";
   work_folder folder;
   if (c.silent) folder.remove_data_file(kMusicName);
-  demo_run run(
-      c.program, server.display(), folder,
-      c.sanitized ? sanitizer_environment() : std::vector<std::pair<std::string, std::string>>{});
+  demo_run run(c.program, server.display(), folder, c.environment);
 
   // The display: a 1024 × 768 window, or one the program places over the whole screen.
   const std::optional<window_box> window =
@@ -86,6 +101,10 @@ TEST_P(FullShow, RunsTheWholeShowAndEndsByItself) {
     })) << "no window of the program's own covers the screen";
   }
   EXPECT_TRUE(x.cursor_invisible()) << "the cursor over the show should be hidden";
+  if (!c.loads.empty()) {
+    const std::string maps = read_file("/proc/" + std::to_string(run.process().pid()) + "/maps");
+    EXPECT_NE(maps.find(c.loads), std::string::npos) << "the program runs without " << c.loads;
+  }
 
   ASSERT_TRUE(run.process().wait_for_end(c.sanitized ? kSanitizedRunTimeout : kRunTimeout));
   spawned_process& p = run.process();

@@ -9,6 +9,9 @@ constexpr char kBuildDataFolder[] = TEST_DATA_DIR;
 // A build tree configured with DEMO_SANITIZE=ON (AddressSanitizer and UndefinedBehaviorSanitizer)
 // whose programs some tests run as well; "" when the build was given none.
 constexpr char kSanitizedBuild[] = TEST_SANITIZED_BUILD;
+// The folder of libsdl1.2-compat's libSDL-1.2.so.0, loaded in place of the classic SDL 1.2 through
+// LD_LIBRARY_PATH; "" when the build was given none.
+constexpr char kSdl12CompatFolder[] = TEST_SDL12_COMPAT_DIR;
 constexpr char kSuppressionFolder[] = TEST_SUPPRESSION_DIR;  // sanitizer and valgrind suppressions
 
 constexpr char kPictureName[] = "Devil-goat.png";
