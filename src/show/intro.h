@@ -76,4 +76,6 @@ class intro {
   void wall_pair(const clip_transform& wall, int column, int row, bool last);
   void pulled_in_pair();
   void run_particle_window();
+
+  bool texture_level0_made_ = false;  // the fast path has given the texture its image once
 };

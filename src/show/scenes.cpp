@@ -12,9 +12,10 @@
 
 namespace {
 
-constexpr Sint32 kAngleStepMs = 100;    // the picture's angle changes every 100 ms ...
-constexpr double kAngleSteps = 5.0;     // ... by 1/5 radian
-constexpr Sint32 kLaserCycleMs = 2000;  // the laser's reveal cycle
+constexpr Sint32 kAngleStepMs = 100;     // the picture's angle changes every 100 ms ...
+constexpr double kAngleSteps = 5.0;      // ... by 1/5 radian
+constexpr Sint32 kLaserCycleMs = 2000;   // the laser's reveal cycle
+constexpr GLint kTextureComponents = 4;  // red, green, blue and alpha, whatever the upload
 
 constexpr float kHalfTurnDeg = 180.0f;    // panels are turned about by half turns
 constexpr float kPanelPairSpread = 1.0f;  // the two panels of a pair stand one unit left and right
@@ -61,10 +62,22 @@ void intro::paint_canvas() {
   mark_step(frame_step::paint);
 }
 
-// Rebuilds the whole mipmap chain from the canvas memory, read as GL_RGBA or GL_RGB texels.
+// The canvas memory, read as GL_RGBA or GL_RGB texels, as the texture's image. Written out, the
+// whole mipmap chain is rebuilt. The minifying filter is GL_LINEAR, so only level 0 is ever
+// sampled: on the fast path level 0 alone is replaced, in place once it exists, with the same
+// texels (an RGB upload gets alpha 1 either way, the texture keeping its four components).
 void intro::upload_canvas(GLenum format) {
-  gluBuild2DMipmaps(GL_TEXTURE_2D, 4, canvas->w, canvas->h, format, GL_UNSIGNED_BYTE,
+  if (!show_fast_path) {
+    gluBuild2DMipmaps(GL_TEXTURE_2D, kTextureComponents, canvas->w, canvas->h, format,
+                      GL_UNSIGNED_BYTE, canvas->pixels);
+  } else if (!texture_level0_made_) {
+    glTexImage2D(GL_TEXTURE_2D, 0, kTextureComponents, canvas->w, canvas->h, 0, format,
+                 GL_UNSIGNED_BYTE, canvas->pixels);
+    texture_level0_made_ = true;
+  } else {
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, canvas->w, canvas->h, format, GL_UNSIGNED_BYTE,
                     canvas->pixels);
+  }
   mark_step(frame_step::upload);
 }
 

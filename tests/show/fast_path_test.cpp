@@ -1,6 +1,7 @@
 // The show's fast path changes no pixel: the show run twice through the same show times from the
-// same start, once drawing every wall panel and once on the fast path (panels wholly outside the
-// view left out), gives the same frames and leaves the same GL state after each.
+// same start, once as written (every wall panel drawn, every mipmap chain built) and once on the
+// fast path (panels wholly outside the view left out, only the texture's level 0 replaced), gives
+// the same frames, the same texture image and the same GL state after each.
 #define GL_GLEXT_PROTOTYPES 1  // glBeginQuery, to count the triangles each path sends
 #include <SDL/SDL.h>
 #include <SDL/SDL_opengl.h>
@@ -53,6 +54,7 @@ const std::vector<Sint32> kShowTimes = {
 // What a frame leaves: the picture and the GL state later drawing depends on.
 struct frame_result {
   std::vector<Uint8> pixels;
+  std::vector<Uint8> texture;      // level 0 of the canvas texture, the only level ever sampled
   std::array<GLfloat, 16> matrix;  // the model-view matrix as the show leaves it, before the pop
   std::array<GLfloat, 3> normal;
   std::array<GLfloat, 4> color;
@@ -71,6 +73,9 @@ frame_result frame_at(intro& show, Sint32 show_time) {
   frame_result r;
   draw_frame(show, show_time, [&] { r.matrix = modelview_matrix(); });
   r.pixels = read_frame();
+  r.texture.resize(size_t{4} * kCanvasSize * kCanvasSize);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, r.texture.data());
   r.normal = current_normal();
   r.color = current_color();
   r.tex_coord = current_tex_coord();
@@ -154,7 +159,7 @@ TEST_F(fast_path_test, a_rectangle_is_off_screen_only_when_wholly_beyond_one_pla
   }
 }
 
-TEST_F(fast_path_test, every_frame_and_the_state_it_leaves_match_drawing_every_panel) {
+TEST_F(fast_path_test, every_frame_texture_and_state_match_the_show_as_written) {
   const std::vector<frame_result> straightforward = run_show(false);
   const std::vector<frame_result> fast = run_show(true);
   ASSERT_EQ(fast.size(), kShowTimes.size());
@@ -164,6 +169,7 @@ TEST_F(fast_path_test, every_frame_and_the_state_it_leaves_match_drawing_every_p
     const frame_result& b = fast[i];
     EXPECT_EQ(differing_pixels(a.pixels, b.pixels), 0u);
     EXPECT_EQ(a.pixels.size(), b.pixels.size());
+    EXPECT_TRUE(a.texture == b.texture);
     EXPECT_EQ(a.matrix, b.matrix);
     EXPECT_EQ(a.normal, b.normal);
     EXPECT_EQ(a.color, b.color);
