@@ -3,7 +3,12 @@
 
 #include <SDL/SDL.h>
 
+#include <cstddef>
 #include <vector>
 
-// Fills `rgb` with the kScreenWidth × kScreenHeight back buffer as RGB bytes, top row first.
-void read_back_buffer(std::vector<Uint8>* rgb);
+constexpr size_t kBackBufferPixelBytes = 4;  // blue, green, red and one unused byte
+
+// Fills `bgrx` with the kScreenWidth × kScreenHeight back buffer as OpenGL keeps it: 4 bytes a
+// pixel (blue, green, red, unused), the bottom row first. Read that way it is a plain copy; the
+// outputs turn it into RGB rows top first as they write it.
+void read_back_buffer(std::vector<Uint8>* bgrx);

@@ -12,14 +12,14 @@
 
 bool capture_frames(intro& show, const frame_schedule& schedule, frame_sink& sink,
                     progress_bar& progress, std::string* error) {
-  std::vector<Uint8> rgb;
+  std::vector<Uint8> frame;
   const int frames = schedule.frames_to_draw();
   for (int n = 0; n < frames; ++n) {
     set_capture_ticks(show.start_ticks + static_cast<Uint32>(schedule.offset(n)));
     draw_frame(show);
     if (schedule.kept(n)) {
-      read_back_buffer(&rgb);
-      if (!sink.write_frame(rgb, error)) return false;
+      read_back_buffer(&frame);
+      if (!sink.write_frame(frame, error)) return false;
     }
     Events();
     if ((!running || interrupted()) && n + 1 < frames) {

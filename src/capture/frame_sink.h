@@ -11,9 +11,10 @@ class frame_sink {
  public:
   virtual ~frame_sink() = default;
 
-  // Takes the next frame: kScreenWidth × kScreenHeight RGB bytes, top row first. Returns false
-  // with a one-line reason when it cannot be written (a full disk, a failed encoder).
-  virtual bool write_frame(const std::vector<Uint8>& rgb, std::string* error) = 0;
+  // Takes the next frame as read_back_buffer gives it (4 bytes a pixel, blue first, the bottom row
+  // first). Returns false with a one-line reason when it cannot be written (a full disk, a failed
+  // encoder).
+  virtual bool write_frame(const std::vector<Uint8>& bgrx, std::string* error) = 0;
 
   // Completes the output and gives it its final name. Returns false with a one-line reason, after
   // removing what was written, when that fails.

@@ -70,11 +70,11 @@ bool png_folder_sink::open(const std::string& folder, std::string* error) {
   return true;
 }
 
-bool png_folder_sink::write_frame(const std::vector<Uint8>& rgb, std::string* error) {
+bool png_folder_sink::write_frame(const std::vector<Uint8>& bgrx, std::string* error) {
   const std::string name = frame_name(written_);
   std::string reason;
-  if (!write_png_rgb(partial_ + "/" + name, kScreenWidth, kScreenHeight, rgb, kFrameCompression,
-                     &reason)) {
+  if (!write_png_screen(partial_ + "/" + name, kScreenWidth, kScreenHeight, bgrx, kFrameCompression,
+                        &reason)) {
     *error = "cannot write " + final_ + "/" + name + ": " + reason;
     return false;
   }

@@ -15,7 +15,7 @@ class png_folder_sink : public frame_sink {
   // Returns false with a one-line reason when it cannot.
   bool open(const std::string& folder, std::string* error);
 
-  bool write_frame(const std::vector<Uint8>& rgb, std::string* error) override;
+  bool write_frame(const std::vector<Uint8>& bgrx, std::string* error) override;
   bool finish(std::string* error) override;
   void abandon() override;
 

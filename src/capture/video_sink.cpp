@@ -37,8 +37,10 @@ std::string seconds(double ms) {
 std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::string& output) {
   std::vector<std::string> args = {
       kFfmpeg, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
-      // Input 0: the raw frames on standard input.
-      "-f", "rawvideo", "-pix_fmt", "rgb24", "-video_size",
+      // Input 0: the raw frames on standard input, as OpenGL reads them back: 4 bytes a pixel,
+      // blue first, the bottom row first (turned over by vflip, which only walks the rows
+      // backwards).
+      "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size",
       std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight), "-framerate",
       std::to_string(s.fps), "-i", "pipe:0"};
   const bool sound = !s.music_path.empty();
@@ -51,8 +53,8 @@ std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::st
                              "volume=" + std::to_string(kMusicGain), "-c:a", "aac", "-ar",
                              std::to_string(kAudioRate), "-b:a", kAudioBitRate});
   }
-  args.insert(args.end(), {"-c:v", "libx264", "-preset", kVideoPreset, "-crf", kVideoQuality,
-                           "-pix_fmt", "yuv420p"});
+  args.insert(args.end(), {"-filter:v", "vflip", "-c:v", "libx264", "-preset", kVideoPreset, "-crf",
+                           kVideoQuality, "-pix_fmt", "yuv420p"});
   if (s.matroska) {
     args.insert(args.end(), {"-f", "matroska"});
   } else {
@@ -101,8 +103,8 @@ bool video_sink::open(const video_settings& settings, std::string* error) {
   return true;
 }
 
-bool video_sink::write_frame(const std::vector<Uint8>& rgb, std::string* error) {
-  if (ffmpeg_.write(rgb.data(), rgb.size())) return true;
+bool video_sink::write_frame(const std::vector<Uint8>& bgrx, std::string* error) {
+  if (ffmpeg_.write(bgrx.data(), bgrx.size())) return true;
   *error = failure_message(ffmpeg_.finish());  // it has stopped reading: it has ended or will
   abandon();
   return false;

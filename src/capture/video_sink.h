@@ -1,4 +1,4 @@
-// A video file made by ffmpeg: raw RGB frames go down a pipe and come out as H.264 (yuv420p) with
+// A video file made by ffmpeg: raw frames go down a pipe and come out as H.264 (yuv420p) with
 // the show's music as AAC, in an MP4 or Matroska file. ffmpeg writes to "NAME.partial-PID" beside
 // the output, which is renamed to NAME once ffmpeg has finished without error.
 #pragma once
@@ -27,7 +27,7 @@ class video_sink : public frame_sink {
   // one-line reason (ffmpeg missing, the folder not writable) when it cannot.
   bool open(const video_settings& settings, std::string* error);
 
-  bool write_frame(const std::vector<Uint8>& rgb, std::string* error) override;
+  bool write_frame(const std::vector<Uint8>& bgrx, std::string* error) override;
   bool finish(std::string* error) override;
   void abandon() override;
 

@@ -13,7 +13,7 @@ namespace {
 
 constexpr int kBitDepth = 8;      // 8 bits per channel: what SDL_image loads into RGBA surfaces
 constexpr int kRgbaChannels = 4;  // bytes per pixel of the two pixel layouts
-constexpr int kRgbChannels = 3;
+constexpr int kBgrxChannels = 4;
 constexpr int kCompressionLevel = 9;  // smallest file; the picture is tiny so speed does not matter
 
 // Keeps libpng's message and returns to the setjmp point in write_png.
@@ -25,12 +25,20 @@ void on_png_error(png_structp png, png_const_charp message) {
 
 void on_png_warning(png_structp, png_const_charp) {}
 
-// Writes `channels`-byte pixels of PNG colour type `color_type` with zlib level `level`.
-bool write_png(const std::string& path, int width, int height, int channels, int color_type,
+// How the pixels handed in lie in memory.
+struct memory_layout {
+  int channels;     // bytes a pixel
+  int color_type;   // the PNG colour type written
+  bool bgr_filler;  // blue, green, red and an unused byte, written as RGB
+  bool bottom_up;   // the last row first
+};
+
+// Writes the pixels laid out as `layout` with zlib level `level`.
+bool write_png(const std::string& path, int width, int height, const memory_layout& layout,
                const std::vector<std::uint8_t>& pixels, int level, std::string* error) {
   if (width <= 0 || height <= 0 ||
       pixels.size() !=
-          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * channels) {
+          static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * layout.channels) {
     *error = "picture size does not match its pixel data";
     return false;
   }
@@ -51,7 +59,9 @@ bool write_png(const std::string& path, int width, int height, int channels, int
   // Rows are built before setjmp so nothing with a destructor is created after it.
   std::vector<png_bytep> rows(height);
   for (int y = 0; y < height; ++y) {
-    rows[y] = const_cast<png_bytep>(&pixels[static_cast<std::size_t>(y) * width * channels]);
+    const int row = layout.bottom_up ? height - 1 - y : y;
+    rows[y] =
+        const_cast<png_bytep>(&pixels[static_cast<std::size_t>(row) * width * layout.channels]);
   }
   if (setjmp(png_jmpbuf(png))) {
     if (std::ferror(file) != 0) *error = std::strerror(errno);  // "No space left on device"
@@ -61,9 +71,13 @@ bool write_png(const std::string& path, int width, int height, int channels, int
   }
   png_init_io(png, file);
   png_set_compression_level(png, level);
-  png_set_IHDR(png, info, width, height, kBitDepth, color_type, PNG_INTERLACE_NONE,
+  png_set_IHDR(png, info, width, height, kBitDepth, layout.color_type, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
+  if (layout.bgr_filler) {  // libpng turns each pixel into RGB as it writes the row
+    png_set_bgr(png);
+    png_set_filler(png, 0, PNG_FILLER_AFTER);
+  }
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
@@ -83,11 +97,12 @@ bool write_png(const std::string& path, int width, int height, int channels, int
 
 bool write_png_rgba(const std::string& path, int width, int height,
                     const std::vector<std::uint8_t>& rgba, std::string* error) {
-  return write_png(path, width, height, kRgbaChannels, PNG_COLOR_TYPE_RGB_ALPHA, rgba,
-                   kCompressionLevel, error);
+  return write_png(path, width, height, {kRgbaChannels, PNG_COLOR_TYPE_RGB_ALPHA, false, false},
+                   rgba, kCompressionLevel, error);
 }
 
-bool write_png_rgb(const std::string& path, int width, int height,
-                   const std::vector<std::uint8_t>& rgb, int level, std::string* error) {
-  return write_png(path, width, height, kRgbChannels, PNG_COLOR_TYPE_RGB, rgb, level, error);
+bool write_png_screen(const std::string& path, int width, int height,
+                      const std::vector<std::uint8_t>& bgrx, int level, std::string* error) {
+  return write_png(path, width, height, {kBgrxChannels, PNG_COLOR_TYPE_RGB, true, true}, bgrx,
+                   level, error);
 }

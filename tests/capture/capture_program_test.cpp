@@ -108,6 +108,9 @@ void PrintTo(const video_case& c, std::ostream* out) {
 }
 
 constexpr int kAudioRate = 44100;
+// H.264 at CRF 18 in yuv420p loses on average about a level per channel; a frame upside down or
+// with red and blue swapped is off by tens.
+constexpr double kMostMeanLoss = 4.0;
 constexpr double kMusicGain = static_cast<double>(kMusicVolume) / MIX_MAX_VOLUME;
 
 // Mono 16-bit samples of an audio stream at 44.1 kHz, decoded by ffmpeg.
@@ -170,6 +173,22 @@ TEST_P(capture_video, HasTheShowsSizeRateAndSoundInStep) {
             c.probe);
   EXPECT_EQ(command_output(probe + "-select_streams a -show_entries stream=codec_name " + video),
             "codec_name=aac\n");
+
+  // The picture: the video's first frame is the first PNG frame of the same capture, up to the
+  // encoder's loss, the right way up and with red and blue in their places.
+  std::vector<std::string> frame_args = c.args;
+  frame_args.push_back(scratch.path() + "/frames/");
+  ASSERT_EQ(run_capture(frame_args).exit_code, 0);
+  const std::vector<Uint8> png = png_rgb(frame_file(scratch.path() + "/frames", 0));
+  const std::string decoded =
+      command_output("ffmpeg -v error -i " + video + " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
+  ASSERT_EQ(decoded.size(), kFrameBytes);
+  ASSERT_EQ(png.size(), kFrameBytes);
+  double difference = 0;
+  for (size_t i = 0; i < kFrameBytes; ++i) {
+    difference += std::abs(static_cast<int>(static_cast<Uint8>(decoded[i])) - png[i]);
+  }
+  EXPECT_LT(difference / kFrameBytes, kMostMeanLoss) << "the video's first frame is not the show's";
 
   const std::vector<Sint16> music = decoded_sound("-i data/organ.ogg -t 2");
   const std::vector<Sint16> sound = decoded_sound("-i " + video);
