@@ -77,10 +77,10 @@ void intro::run_at(Sint32 show_time) {
 // additively; the depth test stays off, so scene 3 draws without it from the next frame on. The
 // last particle's colour stays current and tints scene 4.
 void intro::run_particle_window() {
-  glLightfv(GL_LIGHT1, GL_AMBIENT, kFountainAmbient);
-  glLightfv(GL_LIGHT1, GL_DIFFUSE, kFountainDiffuse);
-  glLightfv(GL_LIGHT2, GL_AMBIENT, kFountainAmbient);
-  glLightfv(GL_LIGHT2, GL_DIFFUSE, kFountainDiffuse);
+  for (GLenum light : {GL_LIGHT1, GL_LIGHT2}) {
+    glLightfv(light, GL_AMBIENT, kFountainAmbient);
+    glLightfv(light, GL_DIFFUSE, kFountainDiffuse);
+  }
   glDisable(GL_BLEND);
   glEnable(GL_TEXTURE_2D);
   create_scene3();

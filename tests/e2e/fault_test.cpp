@@ -31,6 +31,16 @@ constexpr auto kScreenshotGap = 250ms;
 constexpr double kWhiteShare = 0.05;  // a white picture lights 15-25 % of the screen in grey
 constexpr char kNoAudioDriver[] = "nonexistent";  // an SDL audio driver that does not exist
 
+// The window program `program` started in `folder` on the X server `display`.
+launch_options on_display(const std::string& program, const work_folder& folder,
+                          const std::string& display) {
+  launch_options options;
+  options.program = program;
+  options.working_folder = folder.path();
+  options.environment = {{"DISPLAY", display}};
+  return options;
+}
+
 // A program that should fail at start, run to its end.
 struct failed_start {
   int status;
@@ -126,11 +136,7 @@ TEST_P(BadPicture, OneLineNamingTheFileAndStatusOne) {
   x_server server(kScreen);
   work_folder folder;
   GetParam().spoil(folder);
-  launch_options options;
-  options.program = kWindowProgram;
-  options.working_folder = folder.path();
-  options.environment = {{"DISPLAY", server.display()}};
-  const failed_start r = run_failing(options);
+  const failed_start r = run_failing(on_display(kWindowProgram, folder, server.display()));
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, 1);
   EXPECT_TRUE(r.output.empty());
@@ -162,11 +168,7 @@ TEST(MissingPicture, TheLineNamesEveryPlaceTried) {
   work_folder program_folder(false);  // a copy of the program with no data beside it
   work_folder working_folder(false);  // and a working folder without data
   const std::string program = program_folder.copy_program(kWindowProgram);
-  launch_options options;
-  options.program = program;
-  options.working_folder = working_folder.path();
-  options.environment = {{"DISPLAY", server.display()}};
-  const failed_start r = run_failing(options);
+  const failed_start r = run_failing(on_display(program, working_folder, server.display()));
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(r.errors);
@@ -201,17 +203,16 @@ class OtherPicture : public ::testing::TestWithParam<std::tuple<picture_case, pr
 
 TEST_P(OtherPicture, IsShown) {
   const auto& [picture, variant] = GetParam();
-  x_server server(kScreen);
-  x_client x(server.display());
-  work_folder folder;
-  write_white_png(folder.data_file(kPictureName), picture.layout, picture.width, picture.height);
-  demo_run run(variant.program, server.display(), folder,
+  private_screen screen(kScreen);
+  write_white_png(screen.folder.data_file(kPictureName), picture.layout, picture.width,
+                  picture.height);
+  demo_run run(variant.program, screen.server.display(), screen.folder,
                variant.sanitized ? sanitizer_environment()
                                  : std::vector<std::pair<std::string, std::string>>{});
   ASSERT_TRUE(run.wait_until_running(kStartTimeout)) << run.process().error_text();
   double share = 0;
   for (int i = 0; i < kScreenshots && share < kWhiteShare; ++i) {
-    share = std::max(share, share_of_light_grey(x.grab_screen()));
+    share = std::max(share, share_of_light_grey(screen.x.grab_screen()));
     std::this_thread::sleep_for(kScreenshotGap);
   }
   ASSERT_TRUE(run.leave_with_escape());
@@ -316,12 +317,9 @@ TEST(AnotherFolder, TheDataBesideTheProgramIsUsed) {
 }
 
 TEST(SmallScreen, FullscreenFallsBackToAWindowWithOneWarning) {
-  x_server server(kSmallScreen);
-  x_client x(server.display());
-  work_folder folder;
-  demo_run run(kFullscreenProgram, server.display(), folder);
-  const std::optional<window_box> window =
-      x.wait_for_window(kStartTimeout, kModeWidth, kModeHeight);
+  private_screen screen(kSmallScreen);
+  demo_run run(kFullscreenProgram, screen.server.display(), screen.folder);
+  const std::optional<window_box> window = screen.x.wait_for_demo_window(kStartTimeout);
   ASSERT_TRUE(window.has_value()) << run.process().error_text();
   EXPECT_EQ(window->width, kModeWidth);
   EXPECT_EQ(window->height, kModeHeight);

@@ -78,16 +78,14 @@ class FullShow : public ::testing::TestWithParam<full_show_case> {};
 
 TEST_P(FullShow, RunsTheWholeShowAndEndsByItself) {
   const full_show_case& c = GetParam();
-  x_server server(kScreen);
-  x_client x(server.display());
+  private_screen screen(kScreen);
+  x_client& x = screen.x;
   ASSERT_FALSE(x.cursor_invisible()) << "the bare server should show its cursor";
-  work_folder folder;
-  if (c.silent) folder.remove_data_file(kMusicName);
-  demo_run run(c.program, server.display(), folder, c.environment);
+  if (c.silent) screen.folder.remove_data_file(kMusicName);
+  demo_run run(c.program, screen.server.display(), screen.folder, c.environment);
 
   // The display: a 1024 × 768 window, or one the program places over the whole screen.
-  const std::optional<window_box> window =
-      x.wait_for_window(kWindowTimeout, kModeWidth, kModeHeight);
+  const std::optional<window_box> window = x.wait_for_demo_window(kWindowTimeout);
   ASSERT_TRUE(window.has_value()) << "no window appeared; stderr: " << run.process().error_text();
   EXPECT_EQ(window->width, kModeWidth);
   EXPECT_EQ(window->height, kModeHeight);

@@ -87,12 +87,9 @@ void PrintTo(const close_case& c, std::ostream* out) {
 class Closing : public ::testing::TestWithParam<close_case> {};
 
 TEST_P(Closing, TheCloseRequestEndsTheRunWithinAFewFrames) {
-  x_server server(kScreen);
-  x_client x(server.display());
-  work_folder folder;
-  demo_run run(kWindowProgram, server.display(), folder);
-  const std::optional<window_box> window =
-      x.wait_for_window(kWindowTimeout, kModeWidth, kModeHeight);
+  private_screen screen(kScreen);
+  demo_run run(kWindowProgram, screen.server.display(), screen.folder);
+  const std::optional<window_box> window = screen.x.wait_for_demo_window(kWindowTimeout);
   ASSERT_TRUE(window.has_value());
   ASSERT_TRUE(window->takes_close) << "the window should accept WM_DELETE_WINDOW";
   test_clock::duration frame = frame_length_after_pairs(run, kPairsBeforeLeaving);
@@ -100,12 +97,12 @@ TEST_P(Closing, TheCloseRequestEndsTheRunWithinAFewFrames) {
 
   std::optional<pointer_flood> flood;
   if (GetParam().moves_per_second > 0) {
-    flood.emplace(server.display(), *window, GetParam().moves_per_second);
+    flood.emplace(screen.server.display(), *window, GetParam().moves_per_second);
     std::this_thread::sleep_for(kFloodLength);
     ASSERT_FALSE(run.process().ended()) << "mouse motion alone must not end the run";
   }
   const test_clock::time_point asked = test_clock::now();
-  x.request_close(*window);
+  screen.x.request_close(*window);
   const bool ended = run.process().wait_for_end(kEndTimeout);
   const long moves = flood ? flood->moves() : 0;
   flood.reset();

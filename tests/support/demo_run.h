@@ -12,6 +12,8 @@
 #include "support/file_watch.h"
 #include "support/spawned_process.h"
 #include "support/work_folder.h"
+#include "support/x_client.h"
+#include "support/x_server.h"
 
 using namespace std::chrono_literals;
 
@@ -37,6 +39,16 @@ std::vector<std::pair<std::string, std::string>> sanitizer_environment();
 // The sanitized build's copy of a program ("demo_window"), or "" when the build was given none;
 // throws std::runtime_error when the copy there is missing or not built with the sanitizers.
 std::string sanitized_program(const std::string& name);
+
+// An X server of the test's own, the test's connection to it and a working folder with the data:
+// where most end-to-end tests start a program.
+struct private_screen {
+  explicit private_screen(const std::string& geometry)
+      : server(geometry), x(server.display()), folder() {}
+  x_server server;
+  x_client x;
+  work_folder folder;
+};
 
 class demo_run {
  public:

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr auto kWindowPollPeriod = std::chrono::milliseconds(20);
+constexpr int kDemoModeWidth = 1024;  // the demo's video mode
+constexpr int kDemoModeHeight = 768;
 constexpr unsigned long kAlphaMask = 0xFF000000u;  // XFixes cursor pixels are 0xAARRGGBB
 constexpr int kLightest = 0x1F;                    // channels above this count as light
 constexpr int kGreySpread = 0x11;                  // channels closer than this count as colourless
@@ -147,4 +149,8 @@ void x_client::request_close(const window_box& window) {
 void x_client::move_pointer(int x, int y) {
   XWarpPointer(display_, None, DefaultRootWindow(display_), 0, 0, 0, 0, x, y);
   XFlush(display_);
+}
+
+std::optional<window_box> x_client::wait_for_demo_window(std::chrono::milliseconds timeout) {
+  return wait_for_window(timeout, kDemoModeWidth, kDemoModeHeight);
 }

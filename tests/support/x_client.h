@@ -43,6 +43,8 @@ class x_client {
   // screen; the largest one.
   std::optional<window_box> wait_for_window(std::chrono::milliseconds timeout, int min_width,
                                             int min_height);
+  // The same for a window of the demo's 1024 × 768 video mode.
+  std::optional<window_box> wait_for_demo_window(std::chrono::milliseconds timeout);
 
   // True when the cursor the server shows now has no visible pixel (read with XFixes).
   bool cursor_invisible();
