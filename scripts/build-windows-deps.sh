@@ -198,16 +198,16 @@ step "libvorbis configure" ./configure "${configure_flags[@]}" --disable-docs --
 step "libvorbis build" make -j"$jobs"
 step "libvorbis install" make install
 
-# libpng: libtool refuses to link a DLL against zlib unless it may take any library as it is.
+# libpng, linked against Debian's zlib1.dll (its import library passes libtool's check).
 fetch "${sources[2]}"
 set_epoch libpng1.6
 cd "$work/libpng1.6"
-step "libpng configure" env lt_cv_deplibs_check_method=pass_all ./configure "${configure_flags[@]}" \
-  --disable-tools --disable-hardware-optimizations
+step "libpng configure" ./configure "${configure_flags[@]}" --disable-hardware-optimizations
 step "libpng build" make -j"$jobs"
 step "libpng install" make install
 
-# SDL 1.2. It links the static libdxguid.a, which libtool's check refuses for a DLL, as for libpng.
+# SDL 1.2. It links the static libdxguid.a, for which libtool's check would build no DLL, only a
+# static library: told to take any library as it is (lt_cv_deplibs_check_method=pass_all).
 # Debian's dont_propagate_lpthread patch makes sdl-config --libs say only -lSDL, which on
 # Windows drops -lmingw32 -lSDLmain -mwindows: taken back out for this build.
 fetch "${sources[3]}"
@@ -265,6 +265,33 @@ for dll in "$prefix"/bin/*.dll; do
       *) [ -f "$prefix/bin/$imported" ] || die "$(basename "$dll") needs $imported, which is not in $prefix/bin" ;;
     esac
   done < <("$host-objdump" -p "$dll" | sed -n 's/^\tDLL Name: //p')
+done
+
+# A program links against the prefix the way the demo will (SDL_main, the link order below).
+cat >"$work/smoke.c" <<'EOF'
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <GL/glu.h>
+#include <png.h>
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+int main(int argc, char** argv) {
+  int w, h, n;
+  (void)argv;
+  if (argc > 1) SDL_Init(0);
+  return Mix_Linked_Version()->major == 1 && png_access_version_number() > 0 &&
+         gluErrorString(0) != NULL && !stbi_info_from_memory((const stbi_uc*)"", 1, &w, &h, &n) ? 0 : 1;
+}
+EOF
+step "smoke-test link" "$CC" -O2 -I"$prefix/include" -I"$prefix/include/SDL" -Dmain=SDL_main \
+  "$work/smoke.c" -o "$work/smoke.exe" -L"$prefix/lib" -static-libgcc \
+  -lmingw32 -lSDLmain -lSDL_mixer -lSDL -lpng16 -lglu32 -lopengl32 -mwindows
+for imported in $("$host-objdump" -p "$work/smoke.exe" | sed -n 's/^\tDLL Name: //p'); do
+  case "${imported,,}" in
+    libsdl-1-2-0.dll|libsdl_mixer-1-2-0.dll|libpng16-16.dll|glu32.dll|opengl32.dll|kernel32.dll|\
+    msvcrt.dll|user32.dll) ;;
+    *) die "a test program needs $imported" ;;
+  esac
 done
 
 printf '%s\nkey %s\nbuilt %s in %ss\n' "$versions" "$key" "$(date -u +%FT%TZ)" \
