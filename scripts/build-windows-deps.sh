@@ -112,7 +112,7 @@ say "building into $prefix (log: $log)"
 step() {
   local what=$1
   shift
-  echo "=== $what: $*" >>"$log"
+  echo "=== [$(($(date +%s) - started)) s] $what: $*" >>"$log"
   if ! "$@" >>"$log" 2>&1; then
     say "FAILED: $what. The end of $log:"
     tail -n 40 "$log" >&2

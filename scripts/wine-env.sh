@@ -18,7 +18,9 @@ use_wine_prefix() {
   export WINEPREFIX=$cache/wine64-$version
   export WINEARCH=win64
   export WINEDEBUG=-all                                       # no fixme/err lines, no wine32 hint
-  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"  # no Mono/Gecko, no menus
+  # No Mono or Gecko installers, no desktop menu entries, no sound drivers (wine's ALSA driver writes
+  # its complaints straight to stderr; SDL_AUDIODRIVER=dummy or disk needs none).
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winealsa.drv,winepulse.drv=d"
   [ -f "$WINEPREFIX/.organ-demo-ready" ] && return 0
   mkdir -p "$cache"
   (
