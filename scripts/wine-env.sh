@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run the Windows build under wine (Debian's wine and wine64).
 # use_wine_prefix makes a quiet, fast wine for tests and exports WINEPREFIX, WINEDEBUG and
 # WINEDLLOVERRIDES. The 64-bit prefix is kept in the cache outside the repository, one per wine
