@@ -1,0 +1,47 @@
+# shellcheck shell=bash
+# Sourced by the scripts that run the Windows build under wine (Debian's wine and wine64).
+# use_wine_prefix makes a quiet, fast wine for tests and exports WINEPREFIX, WINEDEBUG and
+# WINEDLLOVERRIDES. The 64-bit prefix is kept in the cache outside the repository, one per wine
+# version, so only the first run on a machine pays for creating it (about 10-20 s):
+#
+#   ${DEMO_CACHE:-$HOME/.cache/organ-demo}/wine64-<wine version>/
+#
+# Its windows are unmanaged (X11 Driver, Managed=N): without a window manager (Xvfb) wine
+# otherwise waits 2 s for one whenever a window closes, and keys sent to the window arrive only
+# while the pointer is over it. One wineserver serves one X display: before running a program of
+# the same prefix on another display, end the old one with stop_wine.
+use_wine_prefix() {
+  local cache=${DEMO_CACHE:-$HOME/.cache/organ-demo} version
+  version=$(dpkg-query -W -f='${Version}' wine64) || {
+    echo "wine64 is not installed (bash scripts/build-windows-deps.sh installs it)" >&2
+    return 1
+  }
+  export WINEPREFIX=$cache/wine64-$version
+  export WINEARCH=win64
+  export WINEDEBUG=-all                                       # no fixme/err lines, no wine32 hint
+  # No Mono or Gecko installers, no desktop menu entries, no sound drivers (wine's ALSA driver writes
+  # its complaints straight to stderr; SDL_AUDIODRIVER=dummy or disk needs none).
+  export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winealsa.drv,winepulse.drv=d"
+  [ -f "$WINEPREFIX/.organ-demo-ready" ] && return 0
+  mkdir -p "$cache"
+  (
+    flock 9
+    [ -f "$WINEPREFIX/.organ-demo-ready" ] && exit 0
+    rm -rf "$WINEPREFIX"
+    # No display needed; the output (a syswow64 warning: there is no 32-bit wine) goes to a log.
+    env -u DISPLAY wine wineboot -i >"$cache/wineboot-$version.log" 2>&1 &&
+      env -u DISPLAY wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f \
+        >>"$cache/wineboot-$version.log" 2>&1 &&
+      wineserver -w &&  # the registry is written out when the server ends
+      touch "$WINEPREFIX/.organ-demo-ready"
+  ) 9>"$cache/.lock-wine64-$version" || {
+    echo "cannot create the wine prefix $WINEPREFIX (log: $cache/wineboot-$version.log)" >&2
+    return 1
+  }
+}
+
+# Ends every wine process of the prefix and its wineserver.
+stop_wine() {
+  [ -n "${WINEPREFIX:-}" ] && wineserver -k 2>/dev/null
+  true
+}
