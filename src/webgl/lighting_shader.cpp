@@ -56,7 +56,8 @@ void main() {
     v_color = clamp(a_color, 0.0, 1.0);
     return;
   }
-  vec3 eye = (mat4(u_transform[4], u_transform[5], u_transform[6], u_transform[7]) * a_position).xyz;
+  mat4 modelview = mat4(u_transform[4], u_transform[5], u_transform[6], u_transform[7]);
+  vec3 eye = (modelview * a_position).xyz;
   vec3 normal = mat3(u_transform[8].xyz, u_transform[9].xyz, u_transform[10].xyz) * a_normal;
   vec3 color = u_scene_color;
   for (int i = 0; i < 2; ++i) {
