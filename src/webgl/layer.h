@@ -51,27 +51,52 @@ struct CurrentAttributes {
 const CurrentAttributes& current_attributes();
 
 // --- lighting_shader.cpp ----------------------------------------------------------------------
-// Vertices in one WebGL buffer: interleaved floats, the position first, then whichever
-// attributes the vertices carry; the others come from the current values.
-struct VertexBuffer {
-  unsigned buffer = 0;   // WebGL buffer name
-  int stride_bytes = 0;  // bytes from one vertex to the next
-  bool carries[kAttributeCount] = {};
-  int offset_bytes[kAttributeCount] = {};
-};
-// One primitive drawn from a buffer.
-struct Primitive {
-  GLenum mode;
-  int first;  // vertices
-  int count;
-};
-// Puts vertex floats into a WebGL buffer, made when `buffer` is 0; returns the buffer. A buffer
-// refilled on every use (immediate mode) says so with `refilled`.
-unsigned store_vertices(unsigned buffer, const std::vector<float>& floats, bool refilled);
-// Draws with the current matrices, switches, lights, texture and attribute values.
-void draw(const VertexBuffer& vertices, const std::vector<Primitive>& primitives);
+// Where the shader takes its inputs: per vertex the position, the attributes the vertices carry
+// and the index of the call (instance) the vertex belongs to within a draw.
+constexpr GLuint kPositionLocation = 0;  // attribute 0 is always an array, as WebGL prefers
+constexpr GLuint kAttributeLocation[kAttributeCount] = {1, 2, 3};
+constexpr GLuint kInstanceLocation = 4;
+// Per instance, in a uniform array: the model-view-projection product's four columns, the
+// model-view's first three rows, the normal matrix's three columns, then the current texture
+// coordinate, normal (already through the normal matrix) and colour, one vec4 each.
+constexpr int kInstanceVectors = 13;
+constexpr int kCurrentVector[kAttributeCount] = {10, 11, 12};
+// How many instances one draw takes; known once the WebGL context exists.
+int instances_per_draw();
+// Makes the program current, with the switches and lights of this moment and whether the
+// vertices carry each attribute.
+void use_program(bool lit, bool textured, const bool carried[kAttributeCount]);
+// Sends the instance vectors of `count` instances.
+void send_instances(const std::vector<float>& vectors, int count);
 void enable_light(GLenum light, bool on);
 void set_light(GLenum light, GLenum pname, const GLfloat* params);
+
+// --- batches.cpp ------------------------------------------------------------------------------
+// One primitive: vertices [first, first + count) of what was recorded.
+struct Primitive {
+  GLenum mode;
+  int first;
+  int count;
+};
+// Vertices in WebGL: one list's (or one glBegin/glEnd's) strips joined into a single strip and
+// repeated once for every instance a draw can take, each copy marked with its instance index.
+struct Geometry {
+  unsigned buffer = 0;  // WebGL buffer name
+  bool carries[kAttributeCount] = {};
+  int stride_bytes = 0;   // from one vertex to the next
+  int copy_vertices = 0;  // one copy, joins included
+  int copies = 0;
+};
+// Fills `geometry` (making its buffer the first time) from recorded vertices: `floats` holds each
+// vertex's position and then the attributes `carries` marks. Immediate mode asks for one copy.
+void store_geometry(Geometry& geometry, const std::vector<float>& floats,
+                    const bool carries[kAttributeCount], const std::vector<Primitive>& primitives,
+                    bool one_copy);
+// Draws the geometry with the current matrices, switches, lights, texture and attribute values:
+// together with the calls of the same geometry that follow, before anything else is drawn.
+void draw(const Geometry& geometry);
+// Draws whatever waits. Every call that changes what a draw would look like calls it first.
+void flush_draws();
 
 // --- texture.cpp ------------------------------------------------------------------------------
 // Whether the bound texture has an image; without one texturing is off, as on the desktop.

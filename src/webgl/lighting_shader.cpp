@@ -1,47 +1,47 @@
-// The one shader program, and how fixed-function state reaches it. Its vertex stage is OpenGL
-// 1.1's per-vertex lighting for the default material and light model: the scene colour (global
+// The one shader program and the light state it reads. Its vertex stage is OpenGL 1.1's
+// per-vertex lighting for the default material and light model: the scene colour (global
 // ambient times material ambient), then for GL_LIGHT1 and GL_LIGHT2 their ambient product plus
 // max(N·L, 0) times their diffuse product, clamped to [0, 1], with the material's diffuse alpha.
 // N is the normal through the inverse transpose of the model-view, not renormalised, so a scaled
 // model-view lengthens it as on the desktop. L points from the vertex to a positional light, or
 // along a directional one. Without lighting the current colour passes through, clamped. The
-// fragment stage modulates the colour by the texture when 2D texturing is on. The matrices go in
-// as one uniform array per draw, computed in C++ the way Mesa computes them; lights and switches
-// are sent only when they change; attribute values a buffer does not carry are constant vertex
-// attributes, sent only when they change and only when the shader reads them.
+// fragment stage modulates the colour by the texture when 2D texturing is on. Each vertex finds
+// its call's matrices and current values in a uniform array, at its instance index (batches.cpp).
+// The switches (lighting, texturing, which attributes the vertices carry) pick one of a few
+// programs built from the same source, so that no shader branches on a uniform; each program
+// gets the lights when it is used after they changed.
 #include <webgl/webgl1.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "webgl/layer.h"
 
 namespace webgl_layer {
 namespace {
 
-constexpr GLuint kPositionLocation = 0;  // attribute 0 is always an array, as WebGL prefers
-constexpr GLuint kAttributeLocation[kAttributeCount] = {1, 2, 3};
 constexpr int kLights = 2;  // GL_LIGHT1 and GL_LIGHT2
 constexpr int kLogBytes = 4096;
+constexpr int kMaxInstancesPerDraw = 256;  // enough to make draws few; more only lengthens lists
+constexpr int kOtherUniformVectors = 16;   // the lights and switches, with room to spare
 
 // The default material and light model.
 constexpr float kMaterialAmbient[3] = {0.2f, 0.2f, 0.2f};
 constexpr float kMaterialDiffuse[4] = {0.8f, 0.8f, 0.8f, 1.0f};
 constexpr float kGlobalAmbient[3] = {0.2f, 0.2f, 0.2f};
 
-// u_transform: the model-view-projection product in vec4s 0–3, then for lighting the model-view
-// in 4–7 and the normal matrix's columns in 8–10.
-constexpr int kTransformVectorsUnlit = 4;
-constexpr int kTransformVectorsLit = 11;
-
+// Built with INSTANCE_VECTORS defined and, as the switches say, LIGHTING, TEXTURING and
+// VERTEX_TEXCOORD, VERTEX_NORMAL, VERTEX_COLOR for the attributes the vertices carry.
 const char* const kVertexShader = R"(
 attribute vec4 a_position;
 attribute vec2 a_texcoord;
 attribute vec3 a_normal;
 attribute vec4 a_color;
-uniform vec4 u_transform[11];
-uniform bool u_lighting;
+attribute float a_instance;
+uniform vec4 u_instances[INSTANCE_VECTORS];
 uniform vec3 u_scene_color;
 uniform vec4 u_light_position[2];
 uniform vec3 u_light_ambient[2];
@@ -50,21 +50,37 @@ uniform float u_lit_alpha;
 varying vec4 v_color;
 varying vec2 v_texcoord;
 void main() {
-  gl_Position = mat4(u_transform[0], u_transform[1], u_transform[2], u_transform[3]) * a_position;
+  int base = int(a_instance) * 13;
+  mat4 projected = mat4(u_instances[base], u_instances[base + 1], u_instances[base + 2],
+                        u_instances[base + 3]);
+  gl_Position = projected * a_position;
+#ifdef TEXTURING
+#ifdef VERTEX_TEXCOORD
   v_texcoord = a_texcoord;
-  if (!u_lighting) {
-    v_color = clamp(a_color, 0.0, 1.0);
-    return;
-  }
-  mat4 modelview = mat4(u_transform[4], u_transform[5], u_transform[6], u_transform[7]);
-  vec3 eye = (modelview * a_position).xyz;
-  vec3 normal = mat3(u_transform[8].xyz, u_transform[9].xyz, u_transform[10].xyz) * a_normal;
+#else
+  v_texcoord = u_instances[base + 10].xy;
+#endif
+#endif
+#ifdef LIGHTING
+  vec3 eye = vec3(dot(u_instances[base + 4], a_position), dot(u_instances[base + 5], a_position),
+                  dot(u_instances[base + 6], a_position));
+#ifdef VERTEX_NORMAL
+  vec3 normal = mat3(u_instances[base + 7].xyz, u_instances[base + 8].xyz,
+                     u_instances[base + 9].xyz) * a_normal;
+#else
+  vec3 normal = u_instances[base + 11].xyz;  // the current normal, already in eye coordinates
+#endif
+  vec3 to_light1 = normalize(u_light_position[0].xyz - eye * u_light_position[0].w);
+  vec3 to_light2 = normalize(u_light_position[1].xyz - eye * u_light_position[1].w);
   vec3 color = u_scene_color;
-  for (int i = 0; i < 2; ++i) {
-    vec3 to_light = normalize(u_light_position[i].xyz - eye * u_light_position[i].w);
-    color += u_light_ambient[i] + max(dot(normal, to_light), 0.0) * u_light_diffuse[i];
-  }
+  color += u_light_ambient[0] + max(dot(normal, to_light1), 0.0) * u_light_diffuse[0];
+  color += u_light_ambient[1] + max(dot(normal, to_light2), 0.0) * u_light_diffuse[1];
   v_color = vec4(clamp(color, 0.0, 1.0), u_lit_alpha);
+#elif defined(VERTEX_COLOR)
+  v_color = clamp(a_color, 0.0, 1.0);
+#else
+  v_color = clamp(u_instances[base + 12], 0.0, 1.0);
+#endif
 }
 )";
 
@@ -74,12 +90,15 @@ precision highp float;
 #else
 precision mediump float;
 #endif
-uniform bool u_texturing;
 uniform sampler2D u_texture;
 varying vec4 v_color;
 varying vec2 v_texcoord;
 void main() {
-  gl_FragColor = u_texturing ? texture2D(u_texture, v_texcoord) * v_color : v_color;
+#ifdef TEXTURING
+  gl_FragColor = texture2D(u_texture, v_texcoord) * v_color;
+#else
+  gl_FragColor = v_color;
+#endif
 }
 )";
 
@@ -90,27 +109,17 @@ struct Light {
   float position[4] = {0, 0, 1, 0};  // eye coordinates: directional, along +z
 };
 Light lights[kLights];
-bool lights_changed = true;
 
+// One program for each combination of switches, made when first needed.
 struct Program {
   GLuint id = 0;
-  GLint transform, lighting, texturing, texture, scene_color;
-  GLint light_position, light_ambient, light_diffuse, lit_alpha;
+  GLint instances, scene_color, light_position, light_ambient, light_diffuse, lit_alpha;
+  unsigned lights_sent = 0;  // the light state it holds, by lights_version
 };
-Program program;
-
-// What WebGL holds now, so that a draw sends only what changed.
-struct Sent {
-  int lighting = -1;
-  int texturing = -1;
-  VertexBuffer vertices;  // the buffer and layout the attribute arrays point into
-  bool pointers_set = false;
-  bool array_on[kAttributeCount] = {};
-  float constant[kAttributeCount][kMaxAttributeSize];
-  bool constant_set[kAttributeCount] = {};
-};
-Sent sent;
-unsigned bound_buffer = 0;
+constexpr int kSwitches = 2 + kAttributeCount;  // lighting, texturing, each attribute carried
+Program programs[1 << kSwitches];
+int batch_instances = 0;      // instances one draw takes
+unsigned lights_version = 1;  // raised by every change of a light
 
 int light_index(GLenum light, const char* call) {
   if (light == GL_LIGHT1) return 0;
@@ -118,9 +127,10 @@ int light_index(GLenum light, const char* call) {
   unsupported(call, "light", light);
 }
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const std::string& source) {
   const GLuint shader = emscripten_glCreateShader(type);
-  emscripten_glShaderSource(shader, 1, &source, nullptr);
+  const char* text = source.c_str();
+  emscripten_glShaderSource(shader, 1, &text, nullptr);
   emscripten_glCompileShader(shader);
   GLint ok = GL_FALSE;
   emscripten_glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -133,36 +143,53 @@ GLuint compile(GLenum type, const char* source) {
   return shader;
 }
 
-void build_program() {
+// As many instances a draw as the vertex stage's uniform vectors hold, up to the cap.
+void size_batches() {
+  GLint vectors = 0;
+  emscripten_glGetIntegerv(GL_MAX_VERTEX_UNIFORM_VECTORS, &vectors);
+  batch_instances =
+      std::min(kMaxInstancesPerDraw, (vectors - kOtherUniformVectors) / kInstanceVectors);
+  if (batch_instances < 1) unsupported("draw", "vertex uniform vectors", vectors);
+}
+
+Program build_program(bool lit, bool textured, const bool carried[kAttributeCount]) {
+  std::string defines =
+      "#define INSTANCE_VECTORS " + std::to_string(instances_per_draw() * kInstanceVectors) + "\n";
+  if (lit) defines += "#define LIGHTING\n";
+  if (textured) defines += "#define TEXTURING\n";
+  const char* const attribute_defines[kAttributeCount] = {
+      "#define VERTEX_TEXCOORD\n", "#define VERTEX_NORMAL\n", "#define VERTEX_COLOR\n"};
+  for (int a = 0; a < kAttributeCount; ++a) {
+    if (carried[a]) defines += attribute_defines[a];
+  }
   const GLuint id = emscripten_glCreateProgram();
-  emscripten_glAttachShader(id, compile(GL_VERTEX_SHADER, kVertexShader));
-  emscripten_glAttachShader(id, compile(GL_FRAGMENT_SHADER, kFragmentShader));
+  emscripten_glAttachShader(id, compile(GL_VERTEX_SHADER, defines + kVertexShader));
+  emscripten_glAttachShader(id, compile(GL_FRAGMENT_SHADER, defines + kFragmentShader));
   emscripten_glBindAttribLocation(id, kPositionLocation, "a_position");
   emscripten_glBindAttribLocation(id, kAttributeLocation[kTexCoord], "a_texcoord");
   emscripten_glBindAttribLocation(id, kAttributeLocation[kNormal], "a_normal");
   emscripten_glBindAttribLocation(id, kAttributeLocation[kColor], "a_color");
+  emscripten_glBindAttribLocation(id, kInstanceLocation, "a_instance");
   emscripten_glLinkProgram(id);
   GLint ok = GL_FALSE;
   emscripten_glGetProgramiv(id, GL_LINK_STATUS, &ok);
   if (!ok) unsupported("draw", "this WebGL's shader linker");
   emscripten_glUseProgram(id);
   auto uniform = [id](const char* name) { return emscripten_glGetUniformLocation(id, name); };
-  program = {id,
-             uniform("u_transform"),
-             uniform("u_lighting"),
-             uniform("u_texturing"),
-             uniform("u_texture"),
-             uniform("u_scene_color"),
-             uniform("u_light_position"),
-             uniform("u_light_ambient"),
-             uniform("u_light_diffuse"),
-             uniform("u_lit_alpha")};
-  emscripten_glUniform1i(program.texture, 0);  // texture unit 0, the only one
-  emscripten_glEnableVertexAttribArray(kPositionLocation);
+  emscripten_glUniform1i(uniform("u_texture"), 0);  // texture unit 0, the only one
+  Program p;
+  p.id = id;
+  p.instances = uniform("u_instances");
+  p.scene_color = uniform("u_scene_color");
+  p.light_position = uniform("u_light_position");
+  p.light_ambient = uniform("u_light_ambient");
+  p.light_diffuse = uniform("u_light_diffuse");
+  p.lit_alpha = uniform("u_lit_alpha");
+  return p;
 }
 
 // Light products and positions in the form the shader takes, as Mesa prepares them.
-void send_lights() {
+void send_lights(Program& program) {
   float scene[3], position[kLights][4], ambient[kLights][3], diffuse[kLights][3];
   for (int c = 0; c < 3; ++c) scene[c] = kGlobalAmbient[c] * kMaterialAmbient[c];
   for (int i = 0; i < kLights; ++i) {
@@ -192,109 +219,37 @@ void send_lights() {
   emscripten_glUniform3fv(program.light_ambient, kLights, &ambient[0][0]);
   emscripten_glUniform3fv(program.light_diffuse, kLights, &diffuse[0][0]);
   emscripten_glUniform1f(program.lit_alpha, kMaterialDiffuse[3]);
-  lights_changed = false;
+  program.lights_sent = lights_version;
 }
 
-void send_transform(bool lit) {
-  float block[kTransformVectorsLit * 4];
-  const Matrix& mv = modelview();
-  const Matrix mvp = multiply(projection(), mv);
-  std::memcpy(block, mvp.data(), sizeof(float) * 16);
-  if (lit) {
-    std::memcpy(block + 16, mv.data(), sizeof(float) * 16);
-    const std::array<float, 9> n = normal_matrix(mv);
-    for (int column = 0; column < 3; ++column) {
-      for (int row = 0; row < 3; ++row) block[32 + column * 4 + row] = n[column * 3 + row];
-      block[32 + column * 4 + 3] = 0.0f;
-    }
-  }
-  emscripten_glUniform4fv(program.transform, lit ? kTransformVectorsLit : kTransformVectorsUnlit,
-                          block);
-}
-
-void send_switch(int& sent_value, GLint location, bool on) {
-  if (sent_value == static_cast<int>(on)) return;
-  emscripten_glUniform1i(location, on);
-  sent_value = on;
-}
-
-void bind_buffer(unsigned buffer) {
-  if (bound_buffer == buffer) return;
-  emscripten_glBindBuffer(GL_ARRAY_BUFFER, buffer);
-  bound_buffer = buffer;
-}
-
-bool same_layout(const VertexBuffer& a, const VertexBuffer& b) {
-  if (a.buffer != b.buffer || a.stride_bytes != b.stride_bytes) return false;
-  for (int i = 0; i < kAttributeCount; ++i) {
-    if (a.carries[i] != b.carries[i] || (a.carries[i] && a.offset_bytes[i] != b.offset_bytes[i])) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Attribute arrays for what the buffer carries; constant values, where the shader reads them,
-// for what it does not.
-void send_vertices(const VertexBuffer& vb, const bool needed[kAttributeCount]) {
-  if (!sent.pointers_set || !same_layout(sent.vertices, vb)) {
-    bind_buffer(vb.buffer);
-    emscripten_glVertexAttribPointer(kPositionLocation, kPositionSize, GL_FLOAT, GL_FALSE,
-                                     vb.stride_bytes, nullptr);
-    for (int a = 0; a < kAttributeCount; ++a) {
-      const GLuint location = kAttributeLocation[a];
-      if (vb.carries[a]) {
-        const auto offset = static_cast<intptr_t>(vb.offset_bytes[a]);
-        emscripten_glVertexAttribPointer(location, kAttributeSize[a], GL_FLOAT, GL_FALSE,
-                                         vb.stride_bytes, reinterpret_cast<const void*>(offset));
-      }
-      if (sent.array_on[a] != vb.carries[a]) {
-        vb.carries[a] ? emscripten_glEnableVertexAttribArray(location)
-                      : emscripten_glDisableVertexAttribArray(location);
-        sent.array_on[a] = vb.carries[a];
-      }
-    }
-    sent.vertices = vb;
-    sent.pointers_set = true;
-  }
-  const CurrentAttributes& current = current_attributes();
-  for (int a = 0; a < kAttributeCount; ++a) {
-    if (vb.carries[a] || !needed[a]) continue;
-    const float* value = current.value[a];
-    const size_t bytes = sizeof(float) * kMaxAttributeSize;
-    if (sent.constant_set[a] && std::memcmp(sent.constant[a], value, bytes) == 0) continue;
-    emscripten_glVertexAttrib4fv(kAttributeLocation[a], value);
-    std::memcpy(sent.constant[a], value, bytes);
-    sent.constant_set[a] = true;
-  }
-}
+Program* current = nullptr;
 
 }  // namespace
 
-unsigned store_vertices(unsigned buffer, const std::vector<float>& floats, bool refilled) {
-  if (buffer == 0) emscripten_glGenBuffers(1, &buffer);
-  bind_buffer(buffer);
-  emscripten_glBufferData(GL_ARRAY_BUFFER, floats.size() * sizeof(float), floats.data(),
-                          refilled ? GL_STREAM_DRAW : GL_STATIC_DRAW);
-  return buffer;
+int instances_per_draw() {
+  if (batch_instances == 0) size_batches();
+  return batch_instances;
 }
 
-void draw(const VertexBuffer& vertices, const std::vector<Primitive>& primitives) {
-  if (program.id == 0) build_program();
-  const bool lit = lighting_enabled();
-  const bool textured = texturing_enabled() && bound_texture_complete();
-  send_switch(sent.lighting, program.lighting, lit);
-  send_switch(sent.texturing, program.texturing, textured);
-  if (lit && lights_changed) send_lights();
-  send_transform(lit);
-  const bool needed[kAttributeCount] = {textured, lit, !lit};
-  send_vertices(vertices, needed);
-  for (const Primitive& p : primitives) emscripten_glDrawArrays(p.mode, p.first, p.count);
+void use_program(bool lit, bool textured, const bool carried[kAttributeCount]) {
+  int key = (lit ? 1 : 0) | (textured ? 2 : 0);
+  for (int a = 0; a < kAttributeCount; ++a) key |= carried[a] ? 4 << a : 0;
+  Program& program = programs[key];
+  if (program.id == 0) program = build_program(lit, textured, carried);
+  if (current != &program) {
+    emscripten_glUseProgram(program.id);
+    current = &program;
+  }
+  if (lit && program.lights_sent != lights_version) send_lights(program);
+}
+
+void send_instances(const std::vector<float>& vectors, int count) {
+  emscripten_glUniform4fv(current->instances, count * kInstanceVectors, vectors.data());
 }
 
 void enable_light(GLenum light, bool on) {
   lights[light_index(light, on ? "glEnable" : "glDisable")].on = on;
-  lights_changed = true;
+  ++lights_version;
 }
 
 void set_light(GLenum light, GLenum pname, const GLfloat* params) {
@@ -314,12 +269,13 @@ void set_light(GLenum light, GLenum pname, const GLfloat* params) {
     default:
       unsupported("glLightfv", "parameter", pname);
   }
-  lights_changed = true;
+  ++lights_version;
 }
 
 }  // namespace webgl_layer
 
 extern "C" void glLightfv(GLenum light, GLenum pname, const GLfloat* params) {
   webgl_layer::require_plain_call("glLightfv");
+  webgl_layer::flush_draws();
   webgl_layer::set_light(light, pname, params);
 }

@@ -62,22 +62,26 @@ extern "C" {
 
 void glEnable(GLenum cap) {
   require_plain_call("glEnable");
+  webgl_layer::flush_draws();
   if (!webgl_layer::set_capability(cap, true)) unsupported("glEnable", "capability", cap);
 }
 
 void glDisable(GLenum cap) {
   require_plain_call("glDisable");
+  webgl_layer::flush_draws();
   if (!webgl_layer::set_capability(cap, false)) unsupported("glDisable", "capability", cap);
 }
 
 // Every factor of GL 1.1 means the same in WebGL.
 void glBlendFunc(GLenum sfactor, GLenum dfactor) {
   require_plain_call("glBlendFunc");
+  webgl_layer::flush_draws();
   emscripten_glBlendFunc(sfactor, dfactor);
 }
 
 void glDepthFunc(GLenum func) {
   require_plain_call("glDepthFunc");
+  webgl_layer::flush_draws();
   emscripten_glDepthFunc(func);
 }
 
@@ -97,6 +101,7 @@ void glClear(GLbitfield mask) {
   require_plain_call("glClear");
   constexpr GLbitfield kOurBuffers = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
   if (mask & ~kOurBuffers) unsupported("glClear", "buffer", mask);
+  webgl_layer::flush_draws();
   emscripten_glClear(mask);
 }
 

@@ -71,6 +71,7 @@ void glGenTextures(GLsizei n, GLuint* names) {
 void glBindTexture(GLenum target, GLuint texture) {
   wl::require_plain_call("glBindTexture");
   if (target != GL_TEXTURE_2D) unsupported("glBindTexture", "target", target);
+  wl::flush_draws();
   wl::bound = texture;
   emscripten_glBindTexture(GL_TEXTURE_2D, wl::bound_texture().webgl);
 }
@@ -81,6 +82,7 @@ void glTexParameteri(GLenum target, GLenum pname, GLint param) {
   if (pname != GL_TEXTURE_MIN_FILTER && pname != GL_TEXTURE_MAG_FILTER) {
     unsupported("glTexParameteri", "parameter", pname);
   }
+  wl::flush_draws();
   wl::Texture& t = wl::bound_texture();
   if (pname == GL_TEXTURE_MIN_FILTER) t.min_filter = param;
   emscripten_glTexParameteri(GL_TEXTURE_2D, pname, param);
@@ -97,6 +99,7 @@ GLint gluBuild2DMipmaps(GLenum target, GLint components, GLsizei width, GLsizei 
   if (!wl::power_of_two(width) || !wl::power_of_two(height)) {
     unsupported("gluBuild2DMipmaps", "size that is not a power of two", width);
   }
+  wl::flush_draws();  // what waits was drawn from the old image
   wl::Texture& t = wl::bound_texture();
   if (t.width == width && t.height == height && t.format == format) {
     emscripten_glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, width, height, format, type, data);

@@ -2,10 +2,10 @@
 // texture coordinate, normal and colour unless it was given its own. Outside a list, glBegin and
 // glEnd collect vertices with every attribute and draw them at glEnd. A list is compiled once into
 // a WebGL buffer that holds only what the list itself set (the panel: texture coordinates and
-// positions; the particle quad: positions alone); glCallList draws that buffer in one call, and
-// the attributes the list left out come from the current values at the time of the call. As on
-// the desktop, compiling changes no current value, and calling a list leaves behind the last
-// values that it set.
+// positions; the particle quad: positions alone); glCallList draws from it (batches.cpp), and the
+// attributes the list left out come from the current values at the time of the call. As on the
+// desktop, compiling changes no current value, and calling a list leaves behind the last values
+// that it set.
 #include <unordered_map>
 
 #include "webgl/layer.h"
@@ -36,14 +36,13 @@ struct Recording {
 Recording rec;
 
 struct List {
-  VertexBuffer vertices;
-  std::vector<Primitive> primitives;
+  Geometry geometry;
   bool sets[kAttributeCount] = {};
   CurrentAttributes final_values;  // what the list leaves current
 };
 std::unordered_map<GLuint, List> lists;
 GLuint next_list = 1;
-unsigned immediate_buffer = 0;  // reused by every glBegin/glEnd outside a list
+Geometry immediate;  // refilled by every glBegin/glEnd outside a list
 
 int vertex_count() {
   return static_cast<int>(rec.floats.size()) / kFloatsPerVertex;
@@ -77,20 +76,6 @@ std::vector<float> pack(const bool carried[kAttributeCount]) {
     }
   }
   return out;
-}
-
-VertexBuffer layout(const bool carried[kAttributeCount], unsigned buffer) {
-  VertexBuffer vb;
-  vb.buffer = buffer;
-  int offset = kPositionSize * sizeof(float);
-  for (int a = 0; a < kAttributeCount; ++a) {
-    vb.carries[a] = carried[a];
-    if (!carried[a]) continue;
-    vb.offset_bytes[a] = offset;
-    offset += kAttributeSize[a] * sizeof(float);
-  }
-  vb.stride_bytes = offset;
-  return vb;
 }
 
 }  // namespace
@@ -159,8 +144,8 @@ void glEnd() {
   rec.primitives.push_back({rec.mode, rec.first, count});
   if (rec.compiling) return;
   const bool every[wl::kAttributeCount] = {true, true, true};
-  wl::immediate_buffer = wl::store_vertices(wl::immediate_buffer, wl::pack(every), true);
-  wl::draw(wl::layout(every, wl::immediate_buffer), rec.primitives);
+  wl::store_geometry(wl::immediate, wl::pack(every), every, rec.primitives, true);
+  wl::draw(wl::immediate);
 }
 
 GLuint glGenLists(GLsizei range) {
@@ -190,9 +175,7 @@ void glEndList() {
   wl::require_outside_begin("glEndList");
   if (!rec.compiling) unsupported("glEndList", "glEndList without glNewList");
   wl::List& list = wl::lists[rec.list];
-  list.vertices.buffer = wl::store_vertices(list.vertices.buffer, wl::pack(rec.sets), false);
-  list.vertices = wl::layout(rec.sets, list.vertices.buffer);
-  list.primitives = rec.primitives;
+  wl::store_geometry(list.geometry, wl::pack(rec.sets), rec.sets, rec.primitives, false);
   for (int a = 0; a < wl::kAttributeCount; ++a) list.sets[a] = rec.sets[a];
   list.final_values = rec.values;
   rec = wl::Recording{};
@@ -203,7 +186,7 @@ void glCallList(GLuint name) {
   const auto found = wl::lists.find(name);
   if (found == wl::lists.end()) return;  // as on the desktop: an undefined list does nothing
   const wl::List& list = found->second;
-  if (!list.primitives.empty()) wl::draw(list.vertices, list.primitives);
+  wl::draw(list.geometry);
   for (int a = 0; a < wl::kAttributeCount; ++a) {
     if (!list.sets[a]) continue;
     for (int i = 0; i < wl::kMaxAttributeSize; ++i) {

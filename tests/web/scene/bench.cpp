@@ -48,6 +48,7 @@ bool FrameBench::frame() {
   test_scene::begin_frame();
   test_scene::draw_bench_frame(resources_, frame_, panels_, particles_);
   test_scene::end_frame();
+  test_platform::swap_buffers();
   const double sent = test_platform::now_ms();
   const int measured = frame_ - kWarmUpFrames;
   if (measured < kMeasuredFrames) {

@@ -65,8 +65,7 @@ int main(int argc, char** argv) {
     test_scene::begin_frame();
     part.draw(resources);
     test_scene::end_frame();
-    test_platform::grab_frame(part.name);
-    SDL_GL_SwapBuffers();
+    test_platform::swap_buffers(part.name);
     SDL_Delay(kFrameDelayMs);
   }
 
@@ -81,7 +80,7 @@ int main(int argc, char** argv) {
       test_scene::end_frame();
       SDL_PollEvent(&event);
       if (event.type == SDL_QUIT || test_platform::escape_down()) running = false;
-      SDL_GL_SwapBuffers();
+      test_platform::swap_buffers();
       SDL_Delay(kFrameDelayMs);
       ++frames;
     }

@@ -40,6 +40,8 @@ void describe_context() {
               samples);
 }
 
+namespace {
+
 void grab_frame(const char* name) {
   constexpr int kBytesPerPixel = 4;
   std::vector<unsigned char> pixels(test_scene::kScreenWidth * test_scene::kScreenHeight *
@@ -54,6 +56,13 @@ void grab_frame(const char* name) {
   }
   if (f) std::fclose(f);
   std::printf("frame %s\n", name);
+}
+
+}  // namespace
+
+void swap_buffers(const char* grab_name) {
+  if (grab_name) grab_frame(grab_name);
+  SDL_GL_SwapBuffers();
 }
 
 bool escape_down() {

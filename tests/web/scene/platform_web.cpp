@@ -62,9 +62,11 @@ void describe_context() {
   print_context_attributes();
 }
 
-void grab_frame(const char* name) {
-  hand_frame_to_page(name);
-  std::printf("frame %s\n", name);
+void swap_buffers(const char* grab_name) {
+  SDL_GL_SwapBuffers();
+  if (!grab_name) return;
+  hand_frame_to_page(grab_name);
+  std::printf("frame %s\n", grab_name);
 }
 
 bool escape_down() {
