@@ -85,6 +85,32 @@ async function runBrowser(webFolder) {
   }
 }
 
+// Values outside the subset, each of which must stop the program with the layer's message.
+const UNSUPPORTED_CASES = {
+  'cull-face': /glEnable: capability \(0x0B44\) is not supported/,
+  'quads': /glBegin: primitive \(0x0007\) is not supported/,
+  'light0': /glEnable: capability \(0x4000\) is not supported/,
+  'list-state': /glTranslatef: call inside a display list .* is not supported/,
+};
+
+async function runUnsupported(webFolder) {
+  const server = await serve(webFolder);
+  const chromium = await launchChromium();
+  try {
+    for (const [which, message] of Object.entries(UNSUPPORTED_CASES)) {
+      const page = await runPage(chromium.browser,
+                                 `${server.url}/page.html?program=gl_unsupported&arg=${which}`,
+                                 { timeoutMs: 30000 });
+      const stopped = page.aborted && page.errors.some((error) => message.test(error)) &&
+                      !page.lines.some((line) => line.endsWith('went through'));
+      check(stopped, `outside the subset, ${which} stops the program with the layer's message`);
+    }
+  } finally {
+    await chromium.close();
+    await server.close();
+  }
+}
+
 async function main() {
   const [nativeProgram, webFolder, pictureFolder] = process.argv.slice(2);
   if (!pictureFolder) {
@@ -151,6 +177,7 @@ async function main() {
                      3 * WIDTH, HEIGHT);
     }
     console.log(`pictures (desktop | browser | difference) in ${pictureFolder}`);
+    await runUnsupported(webFolder);
   } finally {
     await rm(nativeFolder, { recursive: true, force: true });
   }

@@ -87,13 +87,15 @@ export async function launchChromium() {
 }
 
 // Opens `url`, runs `interact(page)` once the page has loaded, and waits until the page sets
-// window.testDone (or `timeoutMs` passes). Resolves to { lines, errors, warnings }: console
-// output in order, console errors and page errors, console warnings.
+// window.testDone or window.testAborted (or `timeoutMs` passes). Resolves to { lines, errors,
+// warnings, aborted }: console output in order, console errors and page errors, console warnings,
+// and whether the program aborted.
 export async function runPage(browser, url, { timeoutMs = 120000, interact } = {}) {
   const page = await browser.newPage();
   const lines = [];
   const errors = [];
   const warnings = [];
+  let aborted = false;
   page.on('console', (message) => {
     const text = message.text();
     if (message.type() === 'error') errors.push(text);
@@ -107,13 +109,15 @@ export async function runPage(browser, url, { timeoutMs = 120000, interact } = {
   try {
     await page.goto(url, { waitUntil: 'load' });
     if (interact) await interact(page, lines);
-    await page.waitForFunction('window.testDone === true', { timeout: timeoutMs, polling: 100 });
+    await page.waitForFunction('window.testDone || window.testAborted',
+                               { timeout: timeoutMs, polling: 100 });
+    aborted = await page.evaluate(() => window.testAborted);
   } catch (error) {
     errors.push(`test: ${error.message}`);
   } finally {
     await page.close();
   }
-  return { lines, errors, warnings };
+  return { lines, errors, warnings, aborted };
 }
 
 // Resolves once a console line matching `pattern` has been printed.
