@@ -1,8 +1,9 @@
 // What the parts of the GL layer tell each other. The layer gives the show the OpenGL 1.1 and GLU
 // calls it makes, with desktop semantics, over one WebGL context: the matrix stacks and the light
-// and texture state live here in C++, and every draw becomes one WebGL draw call with that state
-// as uniforms. Each part keeps its own state; this header names what another part needs of it.
-// Anything outside the subset stops the program with a message instead of doing something else.
+// and texture state live here in C++, display lists become WebGL buffers, and consecutive calls
+// of one list become one WebGL draw with their matrices as uniforms. Each part keeps its own
+// state; this header names what another part needs of it. Anything outside the subset stops the
+// program with a message instead of doing something else.
 #pragma once
 
 #include <GL/gl.h>
@@ -18,12 +19,6 @@ using Matrix = std::array<float, 16>;
 // --- state.cpp --------------------------------------------------------------------------------
 // Stops the program: the call is outside the subset the layer implements.
 [[noreturn]] void unsupported(const char* call, const char* what, unsigned value = 0);
-// --- vertices.cpp: checks at the top of a call ----------------------------------------------
-// Calls that may not stand between glBegin and glEnd (queries and name allocation: these run at
-// once even while a list is being compiled).
-void require_outside_begin(const char* call);
-// Calls that may not stand between glBegin and glEnd, nor be compiled into a display list.
-void require_plain_call(const char* call);
 bool lighting_enabled();
 bool texturing_enabled();
 
@@ -49,6 +44,11 @@ struct CurrentAttributes {
   float value[kAttributeCount][kMaxAttributeSize];
 };
 const CurrentAttributes& current_attributes();
+// Checks at the top of a call. Calls that may not stand between glBegin and glEnd (queries and
+// name allocation, which run at once even while a list is being compiled):
+void require_outside_begin(const char* call);
+// Calls that may not stand between glBegin and glEnd, nor be compiled into a display list:
+void require_plain_call(const char* call);
 
 // --- lighting_shader.cpp ----------------------------------------------------------------------
 // Where the shader takes its inputs: per vertex the position, the attributes the vertices carry

@@ -25,8 +25,10 @@ namespace {
 
 constexpr int kLights = 2;  // GL_LIGHT1 and GL_LIGHT2
 constexpr int kLogBytes = 4096;
-constexpr int kMaxInstancesPerDraw = 256;  // enough to make draws few; more only lengthens lists
-constexpr int kOtherUniformVectors = 16;   // the lights and switches, with room to spare
+// Instances (calls) a draw takes at most: enough to make draws few; more would only make every
+// list longer.
+constexpr int kMaxInstancesPerDraw = 256;
+constexpr int kOtherUniformVectors = 16;  // vec4 uniforms: the lights, with room to spare
 
 // The default material and light model.
 constexpr float kMaterialAmbient[3] = {0.2f, 0.2f, 0.2f};

@@ -53,8 +53,9 @@ void set_attribute(Attribute a, float v0, float v1, float v2, float v3, const ch
   if (rec.compiling) {
     // One buffer per list cannot hold vertices that take the caller's value and, after them,
     // vertices with the list's own: the show never mixes them.
-    if (!rec.sets[a] && rec.inherits[a])
+    if (!rec.sets[a] && rec.inherits[a]) {
       unsupported(call, "value set in a list after its vertices");
+    }
     rec.sets[a] = true;
     target = rec.values.value[a];
   }
