@@ -15,6 +15,7 @@ namespace {
 constexpr int kModelviewStackDepth = 32;   // matrices; Mesa's depth for both stacks
 constexpr int kProjectionStackDepth = 32;  // matrices
 constexpr double kPi = 3.14159265358979323846;
+constexpr double kDegreesPerHalfTurn = 180.0;
 constexpr float kDegenerateAxisLength = 1.0e-4f;  // Mesa leaves the matrix alone below this
 
 constexpr Matrix kIdentity = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
@@ -148,7 +149,7 @@ void glRotatef(GLfloat angle, GLfloat x, GLfloat y, GLfloat z) {
   // Mesa takes sinf and cosf of the angle in radians rounded to float. These are the correctly
   // rounded values; glibc's sinf and cosf are a unit in the last place off for about 3 % of
   // angles, and so is then one entry or another of Mesa's matrix.
-  const double radians = static_cast<float>(angle * wl::kPi / 180.0);
+  const double radians = static_cast<float>(angle * wl::kPi / wl::kDegreesPerHalfTurn);
   const float s = static_cast<float>(std::sin(radians));
   const float c = static_cast<float>(std::cos(radians));
   Matrix r = wl::kIdentity;
@@ -210,7 +211,7 @@ void glGetDoublev(GLenum pname, GLdouble* params) {
 
 // GLU's own arithmetic, in double precision, handed on through glMultMatrixd.
 void gluPerspective(GLdouble fovy, GLdouble aspect, GLdouble z_near, GLdouble z_far) {
-  const double radians = fovy / 2 * wl::kPi / 180;
+  const double radians = fovy / 2 * wl::kPi / wl::kDegreesPerHalfTurn;
   const double depth = z_far - z_near;
   const double sine = std::sin(radians);
   if (depth == 0 || sine == 0 || aspect == 0) return;

@@ -81,14 +81,19 @@ constexpr int kBenchShowTimeMs = 5000;
 
 constexpr int kMatrixExercises = 120;
 
-// A linear congruential generator: the same numbers on every platform.
+// A linear congruential generator (Numerical Recipes' constants): the same numbers on every
+// platform. Its low bits repeat quickly, so draws come from the upper 24.
 struct Numbers {
+  static constexpr uint32_t kMultiplier = 1664525u;
+  static constexpr uint32_t kIncrement = 1013904223u;
+  static constexpr int kLowBitsDropped = 8;
   uint32_t state;
   uint32_t next(uint32_t range) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % range;
+    state = state * kMultiplier + kIncrement;
+    return (state >> kLowBitsDropped) % range;
   }
 };
+constexpr uint32_t kSeedPerFrame = 7919u;  // a prime: each frame's particles start elsewhere
 
 void print_matrix(const char* label, const char* which, GLenum name) {
   GLdouble m[16];
@@ -102,21 +107,27 @@ void print_matrix(const char* label, const char* which, GLenum name) {
 // in squares of 64 texels, so that both the RGBA and the byte-shifted RGB upload show structure
 // a few texels across or more.
 void paint_canvas(std::vector<uint32_t>& canvas, int frame) {
-  constexpr int kDiscRadius = 110;  // texels
-  constexpr int kDiscStepX = 23;    // texels per frame
-  constexpr int kDiscStepY = 17;    // texels per frame
-  constexpr int kSquareSide = 64;   // texels
-  const int cx = (160 + kDiscStepX * frame) % kCanvasSide;
-  const int cy = (300 + kDiscStepY * frame) % kCanvasSide;
+  constexpr int kDiscRadius = 110;       // texels
+  constexpr int kDiscStartX = 160;       // texels
+  constexpr int kDiscStartY = 300;       // texels
+  constexpr int kDiscStepX = 23;         // texels per frame
+  constexpr int kDiscStepY = 17;         // texels per frame
+  constexpr int kSquareSide = 64;        // texels
+  constexpr uint32_t kFull = 255;        // a channel's largest value
+  constexpr uint32_t kDiscBlue = 230;    // of 255
+  constexpr uint32_t kTopBright = 0xC0;  // the top byte in alternate squares
+  constexpr uint32_t kTopDim = 0x40;
+  const int cx = (kDiscStartX + kDiscStepX * frame) % kCanvasSide;
+  const int cy = (kDiscStartY + kDiscStepY * frame) % kCanvasSide;
   for (int y = 0; y < kCanvasSide; ++y) {
     for (int x = 0; x < kCanvasSide; ++x) {
       uint32_t red = x / 2, green = y / 2, blue = ((x + 2 * y) / 6) % 256;
       const int dx = x - cx, dy = y - cy;
       if (dx * dx + dy * dy < kDiscRadius * kDiscRadius) {
-        red = 255 - red;
-        blue = 230;
+        red = kFull - red;
+        blue = kDiscBlue;
       }
-      const uint32_t top = ((x / kSquareSide + y / kSquareSide) % 2) ? 0xC0 : 0x40;
+      const uint32_t top = ((x / kSquareSide + y / kSquareSide) % 2) ? kTopBright : kTopDim;
       canvas[y * kCanvasSide + x] = top << 24 | red << 16 | green << 8 | blue;
     }
   }
@@ -208,7 +219,7 @@ void draw_particle(const Resources& r, const Particle& p) {
 
 // The particle window's loop: index by index, the four fountains side by side.
 void fountains(const Resources& r, int frame, int per_fountain, const char* matrix_label) {
-  Numbers numbers{static_cast<uint32_t>(frame) * 7919u + 1u};
+  Numbers numbers{static_cast<uint32_t>(frame) * kSeedPerFrame + 1u};
   glTranslatef(0, kFountainLift, 0);
   for (int i = 0; i < per_fountain; ++i) {
     glTranslatef(-kFountainStep * (kFountains - 1), 0, 0);
@@ -317,17 +328,21 @@ void exercise_matrices() {
   constexpr int kAxisCount = sizeof kAxes / sizeof kAxes[0];
   const GLdouble skew[16] = {1.1,   0.2,  -0.3, 0, 0.05, 0.9,  0.15,   0,
                              -0.25, 0.35, 1.3,  0, 3.75, -2.5, -7.125, 1};
+  constexpr float kStepX = 0.1f;    // units per exercise
+  constexpr float kStepY = -0.37f;  // units per exercise
+  constexpr float kStepZ = -0.5f;   // units per exercise
+  constexpr int kTimeStepMs = 997;  // show time per exercise, for the turning angle
   char label[32];
   for (int k = 0; k < kMatrixExercises; ++k) {
     const GLfloat* axis = kAxes[k % kAxisCount];
     glLoadIdentity();
-    glTranslatef(0.1f * k, -0.37f * k, -1.0f - 0.5f * k);
+    glTranslatef(kStepX * k, kStepY * k, kCameraBack + kStepZ * k);
     glRotatef(kFirstAngleDeg + kAngleStepDeg * k, axis[0], axis[1], axis[2]);
     if (k % 3 == 0) glScalef(kParticleScale, kParticleScale, kParticleScale);
     if (k % 5 == 0) glMultMatrixd(skew);
     glPushMatrix();
     glRotatef(kHalfTurnDeg, 0, 1, 0);
-    glRotatef(static_cast<GLfloat>((k * 997 - kTurnStartMs) / kTurnMsPerDegree), 0, 1, 0);
+    glRotatef(static_cast<GLfloat>((k * kTimeStepMs - kTurnStartMs) / kTurnMsPerDegree), 0, 1, 0);
     std::snprintf(label, sizeof label, "exercise-%03d", k);
     print_matrices(label);
     glPopMatrix();
