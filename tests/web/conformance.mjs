@@ -30,6 +30,7 @@ const LIMITS = {
   'particles': { share: 0.0006, largest: 255 },
   'particles-unlit': { share: 0.0003, largest: 255 },
   'rgb-panel': { share: 0.0003, largest: 8 },
+  'immediate': { share: 0.0003, largest: 255 },
 };
 // Matrices: Mesa calls glibc's sinf and cosf, which are a unit in the last place off the correctly
 // rounded value for about 3 % of angles; the layer takes the correctly rounded value. A sine that

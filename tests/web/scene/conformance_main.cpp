@@ -43,6 +43,7 @@ const Part kParts[] = {
     {"particles-unlit",
      [](Resources& r) { test_scene::draw_unlit_particles(r, 4, kParticlesPerFountain); }},
     {"rgb-panel", [](Resources& r) { test_scene::draw_rgb_panel(r, 5); }},
+    {"immediate", [](Resources& r) { test_scene::draw_immediate(r, 6); }},
 };
 
 }  // namespace

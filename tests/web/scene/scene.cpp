@@ -428,6 +428,42 @@ void draw_rgb_panel(Resources& r, int frame) {
   glPopMatrix();
 }
 
+void draw_immediate(Resources& r, int frame) {
+  constexpr int kStripVertices = 24;
+  constexpr float kStripLeft = -2.0f;   // units
+  constexpr float kStripStep = 0.18f;   // units between vertices
+  constexpr float kStripHeight = 0.8f;  // units
+  constexpr float kDepth = -5.0f;       // units
+  constexpr float kTiltDeg = 35.0f;
+  constexpr float kStretchX = 1.5f;  // a non-uniform scale: normals need the inverse transpose
+  constexpr float kSquashY = 0.5f;
+  constexpr float kBend = 0.3f;  // radians of normal turn per vertex
+  glDisable(GL_BLEND);
+  glEnable(GL_DEPTH_TEST);
+  glBindTexture(GL_TEXTURE_2D, r.texture);
+  glEnable(GL_TEXTURE_2D);
+  update_canvas(r, frame, GL_RGBA);
+  for (int lit = 0; lit < 2; ++lit) {
+    lit ? glEnable(GL_LIGHTING) : glDisable(GL_LIGHTING);
+    glPushMatrix();
+    glTranslatef(0, lit ? 1.0f : -1.5f, kDepth);
+    if (lit) {
+      glRotatef(kTiltDeg, 1, 1, 0);
+      glScalef(kStretchX, kSquashY, 1);
+    }
+    glBegin(GL_TRIANGLE_STRIP);
+    for (int i = 0; i < kStripVertices; ++i) {
+      const float share = static_cast<float>(i) / (kStripVertices - 1);
+      glColor4f(share, 1 - share, 0.5f, 1);
+      glNormal3f(std::sin(kBend * i), 0, std::cos(kBend * i));
+      glTexCoord2d(share, i % 2);
+      glVertex3f(kStripLeft + kStripStep * i, (i % 2) * kStripHeight, 0);
+    }
+    glEnd();
+    glPopMatrix();
+  }
+}
+
 void draw_bench_frame(Resources& r, int frame, bool panels, bool particles) {
   panel_state(r);
   update_canvas(r, frame, GL_RGBA);

@@ -45,6 +45,9 @@ void draw_turning_pairs(Resources& r, int frame, int show_time_ms);
 void draw_lit_particles(Resources& r, int frame, int per_fountain, bool depth_test_first);
 void draw_unlit_particles(Resources& r, int frame, int per_fountain);
 void draw_rgb_panel(Resources& r, int frame);
+// Not the show's own: glBegin/glEnd outside a list, with a colour, a normal and a texture
+// coordinate for every vertex, lit under a non-uniform scale and unlit.
+void draw_immediate(Resources& r, int frame);
 
 // The benchmark frame: a wall of 30 × 30 pairs (1800 panels) and four fountains of 1500
 // particles (6000), one canvas upload. Either half can be left out, to see what each costs.
