@@ -55,7 +55,7 @@ if em++ -std=c++17 "$root/tests/web/scene/outside_subset.cpp" "$web_build/webgl/
   failed=1
 else
   for name in glGetIntegerv glViewport glReadPixels glVertex2f glColor3f glMaterialfv \
-              glTexImage2D glFrustum gluLookAt glFinish; do
+              glCopyTexImage2D glFrustum gluLookAt glFinish; do
     if grep -q "undefined symbol: $name " "$link_log"; then
       echo "ok   $name outside the subset fails the link"
     else
