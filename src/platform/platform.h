@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+// Every SDL 1.2 we build on has this call; emscripten's headers, which are SDL 2's, leave it out.
+extern "C" Uint8* SDL_GetKeyState(int* numkeys);
+
 // ---- Time ---------------------------------------------------------------------------------------
 
 // Every reading of time and every sleep goes through here, so a test or the capture can run the
@@ -56,6 +59,10 @@ std::string Join_Places(const std::vector<std::string>& places);
 // Called before the video mode is set: picks the video driver where the platform offers a wrong
 // one by default.
 void Choose_Video_Driver();
+
+// Keeps mouse motion, which the demo never reads, out of SDL's event queue where that queue can
+// overflow and drop the events the demo does read.
+void Ignore_Mouse_Motion();
 
 // Mix_OpenAudio without the audio library's own chatter; false with the reason when there is no
 // usable audio device.
