@@ -24,13 +24,15 @@ if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then
   packages+=(emscripten libstb-dev)  # the browser build (its data comes from tools/ above)
 fi
 if [ "${1:-}" = "--test" ]; then
-  packages+=(chromium nodejs npm)  # the browser tests: headless Chromium driven by puppeteer-core
+  packages+=(chromium)  # the browser tests: headless Chromium driven by puppeteer-core
 fi
 
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js and npm run the browser tests; a machine may bring its own.
+if [ "${1:-}" = "--test" ] && ! command -v npm >/dev/null; then missing+=(nodejs npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
