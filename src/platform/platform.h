@@ -14,8 +14,11 @@
 #include <string>
 #include <vector>
 
-// Every SDL 1.2 we build on has this call; emscripten's headers, which are SDL 2's, leave it out.
+#ifdef __EMSCRIPTEN__
+// emscripten's SDL 1.2 has this call, but its headers, which are SDL 2's, leave it out. (Declared
+// again elsewhere, it could clash with the desktop headers' own linkage attributes.)
 extern "C" Uint8* SDL_GetKeyState(int* numkeys);
+#endif
 
 // ---- Time ---------------------------------------------------------------------------------------
 
