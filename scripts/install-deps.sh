@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs, from Debian's packages, whatever the build (and with --test, the test suite) needs
-# and this machine lacks. Quiet when everything is there already.
+# Installs, from Debian's packages, whatever the build (with --test, the test suite; with --web,
+# the browser build) needs and this machine lacks. Quiet when everything is there already.
 set -euo pipefail
 
 packages=(
@@ -20,15 +20,24 @@ if [ "${1:-}" = "--test" ]; then
   )
 fi
 
+if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then
+  packages+=(emscripten libstb-dev)  # the browser build (its data comes from tools/ above)
+fi
+if [ "${1:-}" = "--test" ]; then
+  packages+=(chromium)  # the browser tests: headless Chromium driven by puppeteer-core
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
+# Node.js and npm run the browser tests; a machine may bring its own.
+if [ "${1:-}" = "--test" ] && ! command -v npm >/dev/null; then missing+=(nodejs npm); fi
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "Installing: ${missing[*]}"
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+$sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
+$sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds everything with warnings as errors, starts a
-# private X server (no screen or window manager needed) and runs the whole suite with ctest.
+# private X server (no screen or window manager needed) and runs the whole suite with ctest, then
+# the browser tests (tests/web/run.sh: the browser build in headless Chromium, against this
+# build's demo_capture). Arguments go to ctest; WEB_TESTS=0 leaves the browser tests out.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh" --test
@@ -24,5 +26,9 @@ source "$root/scripts/xvfb.sh"
 start_xvfb 1024x768x24
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
-cd "$BUILD_DIR"
-ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@"
+status=0
+(cd "$BUILD_DIR" && ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@") || status=1
+if [ "${WEB_TESTS:-1}" = 1 ]; then
+  bash "$root/tests/web/run.sh" "$BUILD_DIR" || status=1
+fi
+exit "$status"

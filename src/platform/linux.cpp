@@ -85,6 +85,12 @@ void Choose_Video_Driver() {
   setenv("SDL_VIDEODRIVER", "x11", 0);
 }
 
+void Ignore_Mouse_Motion() {
+  // Queued, a moving mouse can fill SDL's 128 places within one slow frame, and a quit event
+  // arriving then is dropped; ignored, motion never enters the queue.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+}
+
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error) {
   int opened;
   {

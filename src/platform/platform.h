@@ -14,6 +14,12 @@
 #include <string>
 #include <vector>
 
+#ifdef __EMSCRIPTEN__
+// emscripten's SDL 1.2 has this call, but its headers, which are SDL 2's, leave it out. (Declared
+// again elsewhere, it could clash with the desktop headers' own linkage attributes.)
+extern "C" Uint8* SDL_GetKeyState(int* numkeys);
+#endif
+
 // ---- Time ---------------------------------------------------------------------------------------
 
 // Every reading of time and every sleep goes through here, so a test or the capture can run the
@@ -56,6 +62,10 @@ std::string Join_Places(const std::vector<std::string>& places);
 // Called before the video mode is set: picks the video driver where the platform offers a wrong
 // one by default.
 void Choose_Video_Driver();
+
+// Keeps mouse motion, which the demo never reads, out of SDL's event queue where that queue can
+// overflow and drop the events the demo does read.
+void Ignore_Mouse_Motion();
 
 // Mix_OpenAudio without the audio library's own chatter; false with the reason when there is no
 // usable audio device.

@@ -57,9 +57,7 @@ bool InitStuff(Uint32 video_flags) {
     return false;
   }
   SDL_ShowCursor(SDL_DISABLE);
-  // The demo reads no mouse motion. Queued, a moving mouse can fill SDL's 128 places within one
-  // slow frame, and a quit event arriving then is dropped; ignored, motion never enters the queue.
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+  Ignore_Mouse_Motion();
   std::string audio_error;
   if (!Open_Audio(kAudioRate, kAudioFormat, kAudioChannels, kAudioChunk, &audio_error)) {
     Complain("no sound: cannot open the audio device: %s", audio_error.c_str());

@@ -8,9 +8,10 @@
 // Mesa computes them, and the current texture coordinate, normal and colour) join a batch, and
 // calls of the same list that follow join it too. The batch is drawn, its instances in call
 // order, before anything that would change its picture: a switch, a light, a texture upload or
-// binding, a clear, another list, the end of the frame (SDL_GL_SwapBuffers), or when it is full.
-// Matrix calls need no such care, since every call keeps its own matrices.
+// binding, a clear, another list, the end of the frame (SDL_GL_SwapBuffers, glFlush), or when it
+// is full. Matrix calls need no such care, since every call keeps its own matrices.
 #include <SDL/SDL.h>
+#include <emscripten.h>
 #include <webgl/webgl1.h>
 
 #include <cstring>
@@ -179,8 +180,21 @@ void flush_draws() {
 
 }  // namespace webgl_layer
 
-// The end of a frame in the browser: what waits is drawn before the browser takes the picture.
+// What waits is drawn: afterwards the drawing buffer holds the frame, for a reader of its pixels.
+extern "C" void glFlush() {
+  webgl_layer::require_plain_call("glFlush");
+  webgl_layer::flush_draws();
+}
+
+// True when the program can give control back to the browser in the middle of a call, which a
+// blocking frame loop needs (built with ASYNCIFY); a program driven by the browser's main loop
+// returns to it after every frame anyway.
+EM_JS(bool, can_pause, (), { return typeof Asyncify != 'undefined'; });
+
+// The end of a frame in the browser: what waits is drawn, then the browser gets control for a
+// moment, because it shows the frame, and delivers keys, only while the program is not running.
 // emscripten's own SDL_GL_SwapBuffers does nothing on the page's main thread.
 extern "C" void SDL_GL_SwapBuffers() {
   webgl_layer::flush_draws();
+  if (can_pause()) emscripten_sleep(0);
 }

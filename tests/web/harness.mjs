@@ -3,19 +3,14 @@
 // (the emscripten build and its page), opens a page in the browser and gets back everything the
 // page printed, every page error, and the frames the program handed over: the page posts each
 // frame's pixels to /results/NAME.rgba, and the server keeps them in memory for the test.
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
-import http from 'node:http';
+import { mkdtemp, rm } from 'node:fs/promises';
 import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const CHROMIUM = '/usr/bin/chromium';
-const MIME_TYPES = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.wasm': 'application/wasm',  // lets the browser compile while it downloads
-};
+export { serve } from '../../scripts/web-server.mjs';
 
+const CHROMIUM = '/usr/bin/chromium';
 // Software WebGL, and nothing that would reach for the network.
 const CHROMIUM_FLAGS = [
   '--use-angle=swiftshader',
@@ -27,49 +22,11 @@ const CHROMIUM_FLAGS = [
   '--disable-quic',
 ];
 
-// Serves `root` read-only on a free port of 127.0.0.1; POST /results/NAME stores the body under
-// NAME in `results`. Resolves to { url, results, close }.
-export async function serve(root) {
-  const results = new Map();
-  const server = http.createServer(async (request, response) => {
-    const url = new URL(request.url, 'http://127.0.0.1');
-    try {
-      if (request.method === 'POST' && url.pathname.startsWith('/results/')) {
-        const chunks = [];
-        for await (const chunk of request) chunks.push(chunk);
-        results.set(decodeURIComponent(url.pathname.slice('/results/'.length)), {
-          width: Number(url.searchParams.get('width')),
-          height: Number(url.searchParams.get('height')),
-          pixels: Buffer.concat(chunks),
-        });
-        response.writeHead(200, { 'Content-Type': 'text/plain' }).end('stored');
-        return;
-      }
-      const file = path.join(root, path.normalize(decodeURIComponent(url.pathname)));
-      if (request.method !== 'GET' || !file.startsWith(path.resolve(root) + path.sep)) {
-        response.writeHead(403).end();
-        return;
-      }
-      const body = await readFile(file);
-      const type = MIME_TYPES[path.extname(file)] ?? 'application/octet-stream';
-      response.writeHead(200, { 'Content-Type': type, 'Cache-Control': 'no-store' }).end(body);
-    } catch {
-      response.writeHead(404).end();
-    }
-  });
-  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const { port } = server.address();
-  return {
-    url: `http://127.0.0.1:${port}`,
-    results,
-    close: () => new Promise((resolve) => server.close(resolve)),
-  };
-}
-
-// Starts Chromium with a fresh profile. Resolves to { browser, close }.
-export async function launchChromium() {
+// Starts Chromium with a fresh profile, and `extraFlags` besides ours. Resolves to { browser,
+// close }.
+export async function launchChromium(extraFlags = []) {
   const profile = await mkdtemp(path.join(os.tmpdir(), 'web-test-profile-'));
-  const args = [...CHROMIUM_FLAGS, `--user-data-dir=${profile}`];
+  const args = [...CHROMIUM_FLAGS, ...extraFlags, `--user-data-dir=${profile}`];
   if (process.getuid?.() === 0) args.push('--no-sandbox');  // Chromium's sandbox refuses root
   const browser = await puppeteer.launch({
     executablePath: CHROMIUM,

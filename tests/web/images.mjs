@@ -1,7 +1,9 @@
 // Frames as the tests see them: RGBA rows from the bottom up, as glReadPixels and WebGL's
 // readPixels both give them. Two frames are compared channel by channel on red, green and blue
 // (alpha depends on whether the framebuffer has an alpha channel, which the show never reads).
-// A PNG writer of a dozen lines lets a person look at frames and their differences.
+// A PNG writer of a dozen lines lets a person look at frames and their differences; the desktop's
+// PNG frames are read through ImageMagick.
+import { spawnSync } from 'node:child_process';
 import { writeFile } from 'node:fs/promises';
 import zlib from 'node:zlib';
 
@@ -27,15 +29,6 @@ export function compareFrames(a, b, width, height, toleranceLevels) {
     picture.set([over ? 255 : shown, over ? 0 : shown, over ? 0 : shown, 255], i * CHANNELS);
   }
   return { share: beyond / (width * height), beyond, largest, picture };
-}
-
-// The share of pixels that are not black: how much of a frame a part covers.
-export function coverage(pixels, width, height) {
-  let lit = 0;
-  for (let i = 0; i < width * height; ++i) {
-    if (pixels[i * CHANNELS] || pixels[i * CHANNELS + 1] || pixels[i * CHANNELS + 2]) ++lit;
-  }
-  return lit / (width * height);
 }
 
 // Frames side by side, bottom-up rows, into one frame.
@@ -91,4 +84,33 @@ export async function writePng(file, pixels, width, height) {
   await writeFile(file, Buffer.concat([signature, chunk('IHDR', header),
                                        chunk('IDAT', zlib.deflateSync(rows)),
                                        chunk('IEND', Buffer.alloc(0))]));
+}
+
+// A PNG file (a desktop capture's frame) as RGBA rows from the bottom up, through ImageMagick.
+export function readPng(file) {
+  const run = spawnSync('convert', [file, '-flip', '-depth', '8', 'rgba:-'],
+                        { maxBuffer: 64 << 20 });
+  if (run.status !== 0) throw new Error(`cannot read ${file}: ${run.stderr}`);
+  return run.stdout;
+}
+
+// The largest difference, in levels, between the mean colours of the same `side` × `side` block
+// in two frames: how far apart they are at the scale of the panels rather than of single texels.
+export function blockDifference(a, b, width, height, side) {
+  let largest = 0;
+  for (let y0 = 0; y0 + side <= height; y0 += side) {
+    for (let x0 = 0; x0 + side <= width; x0 += side) {
+      for (let c = 0; c < COLOUR_CHANNELS; ++c) {
+        let sum = 0;
+        for (let y = y0; y < y0 + side; ++y) {
+          for (let x = x0; x < x0 + side; ++x) {
+            const i = (y * width + x) * CHANNELS + c;
+            sum += a[i] - b[i];
+          }
+        }
+        largest = Math.max(largest, Math.abs(sum) / (side * side));
+      }
+    }
+  }
+  return largest;
 }

@@ -1,61 +1,50 @@
 #!/usr/bin/env bash
-# The browser build's GL layer, tested: installs what is missing (Debian's emscripten, Chromium,
-# SDL 1.2 and Mesa; puppeteer-core from package-lock.json), builds the test programs for Linux
-# and for the browser, checks that calls outside the layer's subset fail the link, then runs the
-# conformance test against desktop Mesa under a private X server and the frame-time benchmark.
+# The browser tests: installs what is missing (Debian's emscripten, Chromium and the rest;
+# puppeteer-core from package-lock.json), builds the browser version (scripts/build-web.sh) and
+# the GL layer's test program, then checks in headless Chromium with software WebGL:
+#   - calls outside the GL layer's subset fail the link, and values outside it stop the program;
+#   - the page, its trouble messages, and the picture against the desktop's demo_capture, with
+#     the benchmark figures (tests/web/show.mjs).
 #
-#   bash tests/web/run.sh [--no-bench]
-# Build folders: build-web-native/ and build-web/ (override with WEB_NATIVE_BUILD, WEB_BUILD).
+#   bash tests/web/run.sh [DESKTOP_BUILD]
+# DESKTOP_BUILD (default build/) holds a desktop build's demo_capture and data/, for the reference
+# frames; they are kept in ~/.cache/organ-demo/, named after everything they depend on. Pictures
+# of the comparison and of the page land in build-web-trees/pictures/.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-native_build=${WEB_NATIVE_BUILD:-$root/build-web-native}
-web_build=${WEB_BUILD:-$root/build-web}
-bench=1
-[ "${1:-}" = "--no-bench" ] && bench=0
+desktop=${1:-$root/build}
+trees=${WEB_TREES:-$root/build-web-trees}
+page=${WEB_OUTPUT:-$root/build-web}
 jobs=2  # the machine is shared
+started=$(date +%s)
 
-packages=(
-  emscripten chromium                            # the browser build and the browser
-  g++ cmake make libsdl1.2-dev libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri  # the reference
-  xvfb xauth
-)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-command -v npm >/dev/null || missing+=(nodejs npm)  # a machine may bring its own Node.js
-if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
-  $sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends \
-    "${missing[@]}" >/dev/null
-fi
+"$root/scripts/install-deps.sh" --test
 if [ ! -d "$root/node_modules/puppeteer-core" ]; then
   (cd "$root" && npm ci --no-audit --no-fund)
+fi
+if [ ! -x "$desktop/demo_capture" ]; then
+  echo "no demo_capture in $desktop: build the desktop version first (scripts/build.sh)" >&2
+  exit 1
 fi
 # Debian's emscripten finds its JavaScript dependencies (acorn) here.
 export NODE_PATH=/usr/share/nodejs
 
-cmake -S "$root/tests/web" -B "$native_build" >/dev/null
-nice cmake --build "$native_build" -j"$jobs"
-emcmake cmake -S "$root/tests/web" -B "$web_build" >/dev/null
-nice cmake --build "$web_build" -j"$jobs"
+WEB_OUTPUT=$page WEB_TREES=$trees "$root/scripts/build-web.sh" -DDEMO_WERROR=ON
+emcmake cmake -S "$root/tests/web" -B "$trees/layer-tests" >/dev/null
+nice cmake --build "$trees/layer-tests" -j"$jobs" >/dev/null
+cc -shared -fPIC -O2 -Wall -Wextra -o "$trees/musl_rand.so" "$root/tests/web/musl_rand.c"
 
 # Calls outside the subset: each must be an undefined symbol at link time.
 failed=0
 link_log=$(mktemp)
-trap 'rm -f "$link_log"' EXIT
-if em++ -std=c++17 "$root/tests/web/scene/outside_subset.cpp" "$web_build/webgl/libwebgl_gl.a" \
-     --js-library "$root/src/webgl/gl_names.js" -o "$web_build/outside_subset.js" \
-     >"$link_log" 2>&1; then
+if em++ -std=c++17 "$root/tests/web/layer/outside_subset.cpp" \
+     "$trees/layer-tests/webgl/libwebgl_gl.a" --js-library "$root/src/webgl/gl_names.js" \
+     -o "$trees/outside_subset.js" >"$link_log" 2>&1; then
   echo "FAIL calls outside the GL subset linked"
   failed=1
 else
   for name in glGetIntegerv glViewport glReadPixels glVertex2f glColor3f glMaterialfv \
-              glTexImage2D glFrustum gluLookAt glFinish; do
+              glCopyTexImage2D glFrustum gluLookAt glFinish; do
     if grep -q "undefined symbol: $name " "$link_log"; then
       echo "ok   $name outside the subset fails the link"
     else
@@ -64,12 +53,18 @@ else
     fi
   done
 fi
+rm -f "$link_log"
+node "$root/tests/web/layer.mjs" "$trees/layer-tests" || failed=1
 
+# The desktop reference frames depend on the desktop's code and data generator (not the browser's
+# parts), the desktop's GL and the test's random numbers.
+key=$( (cd "$root" && git ls-files -z src tools cmake CMakeLists.txt tests/web/musl_rand.c \
+            ':!src/webgl' ':!src/browser' ':!src/platform/web*' |
+          xargs -0 sha256sum; dpkg-query -W libgl1-mesa-dri) | sha256sum | cut -c1-16)
+cache=${XDG_CACHE_HOME:-$HOME/.cache}/organ-demo/web-reference-$key
 source "$root/scripts/xvfb.sh"
 start_xvfb 1024x768x24
-node "$root/tests/web/conformance.mjs" "$native_build/gl_scene" "$web_build" \
-  "$web_build/pictures" || failed=1
-if [ "$bench" -eq 1 ]; then
-  node "$root/tests/web/bench.mjs" "$web_build" "$native_build/gl_bench_blocking" || failed=1
-fi
+node "$root/tests/web/show.mjs" "$page" "$desktop/demo_capture" "$trees/musl_rand.so" \
+  "$cache" "$trees/pictures" || failed=1
+echo "web: the browser tests took $(($(date +%s) - started)) s"
 exit "$failed"

@@ -12,7 +12,7 @@ int main() {
   glVertex2f(0, 0);
   glColor3f(1, 1, 1);
   glMaterialfv(GL_FRONT, GL_DIFFUSE, nullptr);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+  glCopyTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 0, 0, 1, 1, 0);
   glFrustum(-1, 1, -1, 1, 1, 10);
   gluLookAt(0, 0, 0, 0, 0, -1, 0, 1, 0);
   glFinish();

@@ -1,6 +1,6 @@
 // Values the GL layer does not implement stop the program with a message naming the call,
-// instead of drawing something else than desktop GL would. The case comes as the argument; the
-// conformance test runs each and expects that message.
+// instead of drawing something else than desktop GL would. The case comes as the argument;
+// layer.mjs runs each and expects that message.
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 

@@ -1,0 +1,208 @@
+// The browser's edge: messages on the page's console (and, for the reason the show stops, on the
+// page itself), data files in the file system the page preloads, the picture decoded by our own
+// code, the canvas in memory of our own, and no driver or allocator to choose.
+//
+// Two of emscripten's SDL 1.2 emulations would change what the show paints, so the edge keeps
+// them out. The browser's image decoder premultiplies alpha, which alters the colours the
+// painters read: the picture is decoded by stb_image instead, into memory laid out as SDL_image
+// lays out an RGBA PNG on Linux (bytes R, G, B, A in that order). And emscripten's software
+// surfaces are pictures in a hidden 2D canvas that are copied into memory on a lock and do not
+// survive an unlock in an OpenGL mode: the canvas is a surface of our own whose pixels are plain
+// memory, in SDL's default 32-bit layout, 0x00RRGGBB.
+#include <GL/gl.h>
+#include <emscripten.h>
+
+// stb_image (Debian's libstb-dev) is compiled here, for PNG files only.
+#define STBI_ONLY_PNG
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "platform/platform.h"
+#include "platform/web_page.h"
+
+namespace {
+
+constexpr int kPixelBytes = 4;
+constexpr int kPixelBits = 32;
+constexpr int kChannelBits = 8;
+constexpr int kMessageBytes = 1024;  // a message longer than this is cut
+
+// Channel masks of a picture decoded to bytes R, G, B, A, read as little-endian words.
+constexpr Uint32 kPictureMasks[4] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
+// SDL's default 32-bit layout, 0x00RRGGBB, with no alpha.
+constexpr Uint32 kCanvasMasks[4] = {0x00FF0000, 0x0000FF00, 0x000000FF, 0};
+
+// A surface that only we handle: SDL's description of 32-bit pixels in memory of our own.
+struct Memory_Surface {
+  SDL_Surface surface;
+  SDL_PixelFormat format;
+  std::unique_ptr<Uint8[], void (*)(void*)> memory{nullptr, std::free};
+};
+
+// Where a channel of `mask` sits, and how many of its 8 bits it lacks, as SDL keeps them.
+void place_channel(Uint32 mask, Uint8* shift, Uint8* loss) {
+  *shift = 0;
+  *loss = kChannelBits;
+  if (mask == 0) return;
+  while (!(mask & 1)) {
+    mask >>= 1;
+    ++*shift;
+  }
+  while (mask & 1) {
+    mask >>= 1;
+    --*loss;
+  }
+}
+
+// A `width` × `height` surface over `pixels` (taken over: freed with std::free), rows packed.
+// Surfaces live until the program ends, as the show's do.
+SDL_Surface* memory_surface(int width, int height, const Uint32 (&masks)[4], Uint8* pixels) {
+  auto* s = new Memory_Surface{};
+  s->memory.reset(pixels);
+  SDL_PixelFormat& f = s->format;
+  f.BitsPerPixel = kPixelBits;
+  f.BytesPerPixel = kPixelBytes;
+  f.Rmask = masks[0];
+  f.Gmask = masks[1];
+  f.Bmask = masks[2];
+  f.Amask = masks[3];
+  place_channel(f.Rmask, &f.Rshift, &f.Rloss);
+  place_channel(f.Gmask, &f.Gshift, &f.Gloss);
+  place_channel(f.Bmask, &f.Bshift, &f.Bloss);
+  place_channel(f.Amask, &f.Ashift, &f.Aloss);
+  f.refcount = 1;
+  SDL_Surface& surface = s->surface;
+  surface.format = &f;
+  surface.w = width;
+  surface.h = height;
+  surface.pitch = width * kPixelBytes;
+  surface.pixels = pixels;
+  surface.clip_rect = {0, 0, width, height};
+  surface.refcount = 1;
+  return &surface;
+}
+
+// What Open_Audio opened.
+struct {
+  bool open;
+  int rate;
+  Uint16 format;
+  int channels;
+} audio_spec = {};
+
+EM_JS(void, console_warn, (const char* text), { console.warn(UTF8ToString(text)); });
+
+// The console's error line, and the page's message for the user.
+EM_JS(void, tell_page_fatal, (const char* text), {
+  console.error(UTF8ToString(text));
+  if (Module.onFatal) Module.onFatal(UTF8ToString(text));
+});
+
+// Reads the drawing buffer, which holds the frame until control returns to the browser.
+EM_JS(void, hand_drawing_buffer, (int show_time), {
+  const w = GLctx.drawingBufferWidth;
+  const h = GLctx.drawingBufferHeight;
+  const pixels = new Uint8Array(w * h * 4);
+  GLctx.readPixels(0, 0, w, h, GLctx.RGBA, GLctx.UNSIGNED_BYTE, pixels);
+  if (Module.onFrame) Module.onFrame(show_time, w, h, pixels);
+});
+
+// "demo: " and the formatted text.
+void format_message(char (&line)[kMessageBytes], const char* format, va_list args) {
+  const int lead = std::snprintf(line, sizeof line, "demo: ");
+  std::vsnprintf(line + lead, sizeof line - lead, format, args);
+}
+
+}  // namespace
+
+void Complain(const char* format, ...) {
+  char line[kMessageBytes];
+  va_list args;
+  va_start(args, format);
+  format_message(line, format, args);
+  va_end(args);
+  console_warn(line);
+}
+
+// Nobody looks at a page's console: the page shows the reason too.
+void Complain_Fatal(const char* format, ...) {
+  char line[kMessageBytes];
+  va_list args;
+  va_start(args, format);
+  format_message(line, format, args);
+  va_end(args);
+  tell_page_fatal(line);
+}
+
+// The page preloads the data files into data/ of the program's file system, which is the
+// working directory's: there is no other folder to look in.
+std::string Program_Folder() {
+  return "";
+}
+
+// emscripten's SDL has one video driver: the page's canvas.
+void Choose_Video_Driver() {}
+
+// The browser's SDL keeps its events in a queue without a fixed size: nothing is dropped.
+void Ignore_Mouse_Motion() {}
+
+// Opens the page's audio context; it plays only after a click or key on the page, which the
+// page asks for before it starts the program.
+bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error) {
+  if (Mix_OpenAudio(rate, format, channels, chunk_frames) != 0) {
+    *error = Mix_GetError();
+    return false;
+  }
+  audio_spec = {true, rate, format, channels};
+  return true;
+}
+
+// emscripten's Mix_QuerySpec only throws; this one answers as SDL_mixer does: 1 and the opened
+// device's settings, or 0 when the device is not open.
+extern "C" int Mix_QuerySpec(int* rate, Uint16* format, int* channels) {
+  if (!audio_spec.open) return 0;
+  *rate = audio_spec.rate;
+  *format = audio_spec.format;
+  *channels = audio_spec.channels;
+  return 1;
+}
+
+// The program's memory only grows in the browser: there is nothing to tune.
+void Keep_Freed_Memory() {}
+
+SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
+  int width = 0;
+  int height = 0;
+  int channels_in_file = 0;
+  Uint8* pixels = stbi_load(path.c_str(), &width, &height, &channels_in_file, kPixelBytes);
+  if (pixels == nullptr) {
+    *error = "cannot load " + path + ": " + stbi_failure_reason();
+    return nullptr;
+  }
+  return memory_surface(width, height, kPictureMasks, pixels);
+}
+
+SDL_Surface* Create_Canvas(int side) {
+  const size_t bytes = static_cast<size_t>(side) * side * kPixelBytes;
+  auto* pixels = static_cast<Uint8*>(std::calloc(bytes, 1));
+  if (pixels == nullptr) return nullptr;
+  return memory_surface(side, side, kCanvasMasks, pixels);
+}
+
+// Plain memory: nothing to lock.
+void Lock_Canvas(SDL_Surface*) {}
+void Unlock_Canvas(SDL_Surface*) {}
+
+void Clear_Canvas(SDL_Surface* canvas) {
+  std::memset(canvas->pixels, 0, static_cast<size_t>(canvas->pitch) * canvas->h);
+}
+
+void Hand_Frame_To_Page(Sint32 show_time) {
+  glFlush();  // the GL layer draws what it holds back
+  hand_drawing_buffer(show_time);
+}

@@ -1,0 +1,343 @@
+// The show in the browser, tested in headless Chromium with software WebGL (SwiftShader):
+//
+// - the page: it loads without an error, starts on a click, plays (frames advance, the whole
+//   track starts with the show and plays on), ends on Escape with its message, and plays again;
+// - trouble in plain words: no WebGL, or a file of the show missing;
+// - the picture: the page's test mode renders exact show times the way demo_capture does, and
+//   each frame is compared with the desktop's capture at the same show time. The desktop capture
+//   runs with the browser's random numbers (musl_rand.so preloaded), so its particles, and the
+//   colour the last one leaves, are the browser's. Per frame: the share of pixels that differ by
+//   more than a few levels and the largest difference, each under a limit set just above what
+//   this machine measured; the particle window is measured and reported, never judged;
+// - the benchmark, reported and never judged: frames a second per time window in the test mode,
+//   and what the page downloads.
+//
+//   node tests/web/show.mjs PAGE_FOLDER DEMO_CAPTURE MUSL_RAND_SO REFERENCE_CACHE PICTURE_FOLDER
+// DEMO_CAPTURE runs on the X display in DISPLAY. REFERENCE_CACHE keeps the desktop frames
+// (run.sh names it after everything they depend on).
+import { spawnSync } from 'node:child_process';
+import { existsSync } from 'node:fs';
+import { mkdir, mkdtemp, readdir, rename, rm, stat, symlink } from 'node:fs/promises';
+import os from 'node:os';
+import path from 'node:path';
+
+import { launchChromium, serve } from './harness.mjs';
+import { blockDifference, compareFrames, readPng, sideBySide, writePng } from './images.mjs';
+
+const WIDTH = 1024;  // pixels
+const HEIGHT = 768;  // pixels
+const TOLERANCE_LEVELS = 3;  // of 255: differences up to this count as equal
+const LOAD_TIMEOUT_MS = 60000;
+const TEST_MODE_TIMEOUT_MS = 900000;
+const PLAY_MS = 4000;  // how long the page plays before Escape
+const KEY_HOLD_MS = 300;  // a person's key press lasts a few frames
+const TRACK_SECONDS = 60;  // the whole track: 60 s
+
+// The show's time windows (ms), each with the show times compared in it and their limits: the
+// share of pixels allowed to differ beyond the tolerance and the largest difference allowed.
+// Limits are set just above what this machine measured; null: measured and reported only. Far
+// off (the wall at 4980 ms) a panel texel is a fortieth of a pixel and the canvas is noise, so
+// which texels a pixel samples hangs on the last bits of its texture coordinate, which
+// SwiftShader and llvmpipe interpolate each with their own precision: single pixels differ
+// widely, the panels' mean colours do not (the block difference, also reported).
+const WINDOWS = [
+  { name: 'wall', from: 500, to: 12999,
+    frames: { 4980: { share: 0.18, largest: 56 }, 10980: { share: 0.0001, largest: 8 } } },
+  { name: 'pulled-in pair', from: 13000, to: 18999,
+    frames: { 18500: { share: 0.0001, largest: 4 } } },
+  { name: 'turning pairs', from: 19000, to: 28499,
+    frames: { 23980: { share: 0.0001, largest: 24 } } },
+  { name: 'fountains', from: 28500, to: 46999, frames: { 34980: null } },
+  { name: 'last panel', from: 47000, to: 58999,
+    frames: { 51980: { share: 0.0001, largest: 8 } } },
+];
+const BLOCK_SIDE = 16;  // pixels: blocks whose mean colours are compared too
+const SHOW_TIMES = WINDOWS.flatMap((w) => Object.keys(w.frames).map(Number));
+// The capture's schedule: frame n at show time 500 + n × 40 ms.
+const FIRST_FRAME_MS = 500;
+const FRAME_MS = 40;
+
+let passed = 0;
+let failed = 0;
+function check(ok, what) {
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${what}`);
+  ok ? ++passed : ++failed;
+}
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// A page with its console lines, console errors and page errors collected, and every start and
+// stop of a sound source recorded (window.sounds) as the page's code makes them.
+async function openPage(browser, url) {
+  const page = await browser.newPage();
+  const record = { lines: [], errors: [], warnings: [] };
+  page.on('console', (message) => {
+    const text = message.text();
+    if (message.type() === 'error') record.errors.push(text);
+    else if (message.type() === 'warn') record.warnings.push(text);
+    else record.lines.push(text);
+  });
+  page.on('pageerror', (error) => record.errors.push(`page error: ${error.message}`));
+  await page.evaluateOnNewDocument(() => {
+    window.sounds = [];
+    const { start, stop } = AudioBufferSourceNode.prototype;
+    AudioBufferSourceNode.prototype.start = function (...args) {
+      window.sounds.push({ event: 'start', at: performance.now(), seconds: this.buffer?.duration,
+                           context: this.context });
+      return start.apply(this, args);
+    };
+    AudioBufferSourceNode.prototype.stop = function (...args) {
+      window.sounds.push({ event: 'stop', at: performance.now() });
+      return stop.apply(this, args);
+    };
+  });
+  await page.goto(url, { waitUntil: 'load' });
+  return { page, record };
+}
+
+const waitForState = (page, state, timeout = LOAD_TIMEOUT_MS) =>
+  page.waitForFunction((s) => window.demoState === s, { timeout, polling: 100 }, state);
+
+async function screenText(page) {
+  return page.evaluate(() => ({
+    visible: !document.getElementById('screen').hidden,
+    message: document.getElementById('message').textContent,
+    action: document.getElementById('action').hidden ? null
+                                                     : document.getElementById('action').textContent,
+  }));
+}
+
+// "FPS: N" lines printed so far, as numbers.
+const fpsLines = (lines) => lines.filter((l) => l.startsWith('FPS: ')).map((l) => Number(l.slice(5)));
+
+// One run from the click to Escape; `start` clicks what starts it.
+async function playOnce(page, record, start, label, pictureFolder) {
+  const linesBefore = record.lines.length;
+  const soundsBefore = await page.evaluate(() => window.sounds.length);
+  const clickedAt = await page.evaluate(() => performance.now());
+  await start();
+  await waitForState(page, 'playing');
+  await sleep(PLAY_MS);
+  const sound = await page.evaluate(async (from) => {
+    const started = window.sounds.slice(from).find((s) => s.event === 'start');
+    if (!started) return null;
+    const before = started.context.currentTime;
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    return { at: started.at, seconds: started.seconds, state: started.context.state,
+             advanced: started.context.currentTime - before };
+  }, soundsBefore);
+  const fps = fpsLines(record.lines.slice(linesBefore));
+  check(fps.length >= 2 && fps.slice(1).every((n) => n > 0),
+        `${label}: frames advance (frames a second: ${fps.join(', ')})`);
+  check(sound !== null && sound.at > clickedAt && Math.abs(sound.seconds - TRACK_SECONDS) < 1 &&
+        sound.state === 'running' && sound.advanced > 0.3,
+        `${label}: the whole track starts with the show and plays` +
+        (sound ? ` (${sound.seconds?.toFixed(1)} s of sound, context ${sound.state},` +
+                 ` ${sound.advanced.toFixed(2)} s played in 0.5 s)` : ' (no sound started)'));
+  if (pictureFolder) await page.screenshot({ path: path.join(pictureFolder, 'page-playing.png') });
+  await page.keyboard.down('Escape');
+  await sleep(KEY_HOLD_MS);
+  await page.keyboard.up('Escape');
+  let ended = true;
+  try {
+    await waitForState(page, 'ended', 10000);
+  } catch {
+    ended = false;
+  }
+  const screen = await screenText(page);
+  const stopped = await page.evaluate((from) =>
+    window.sounds.slice(from).some((s) => s.event === 'stop'), soundsBefore);
+  check(ended && screen.visible && /The show has ended/.test(screen.message) &&
+        screen.action === 'Play again' && stopped,
+        `${label}: Escape ends the show, the music stops and the page says so ("${screen.message}",` +
+        ` button "${screen.action}")`);
+}
+
+async function testPage(browser, url, pictureFolder) {
+  const { page, record } = await openPage(browser, url);
+  try {
+    await waitForState(page, 'ready');
+    const ready = await screenText(page);
+    check(ready.visible && /Click to start/.test(ready.message) && ready.action === 'Start',
+          `the loaded page asks for a click ("${ready.message.split('\n')[0]}")`);
+    await page.screenshot({ path: path.join(pictureFolder, 'page-ready.png') });
+    await playOnce(page, record, () => page.click('#screen'), 'first run', pictureFolder);
+    await page.screenshot({ path: path.join(pictureFolder, 'page-ended.png') });
+    await playOnce(page, record, () => page.click('#action'), 'played again', null);
+  } catch (error) {
+    check(false, `the page plays: ${error.message}`);
+  } finally {
+    await page.close();
+  }
+  for (const warning of record.warnings) console.log(`  warning from the page: ${warning}`);
+  check(record.errors.length === 0,
+        `no page error and no console error${record.errors.map((e) => `\n  ${e}`).join('')}`);
+}
+
+// Trouble the page must put in plain words: the Chromium flags and the file left out of the
+// served folder for each case, and the words expected.
+const TROUBLE_CASES = [
+  { name: 'no WebGL', flags: ['--disable-3d-apis'], missing: null, words: /draws with WebGL/ },
+  { name: 'demo.data missing', flags: [], missing: 'demo.data',
+    words: /file of the show is missing: demo\.data could not be loaded \(the server answered 404/ },
+  { name: 'demo.wasm missing', flags: [], missing: 'demo.wasm',
+    words: /file of the show is missing: demo\.wasm could not be loaded/ },
+  { name: 'demo.js missing', flags: [], missing: 'demo.js',
+    words: /file of the show is missing: demo\.js could not be loaded/ },
+];
+
+// `folder` served without `missing`: a folder of links to every other file.
+async function folderWithout(folder, missing) {
+  const copy = await mkdtemp(path.join(os.tmpdir(), 'web-page-'));
+  for (const name of await readdir(folder)) {
+    if (name !== missing) await symlink(path.join(folder, name), path.join(copy, name));
+  }
+  return copy;
+}
+
+async function testTrouble(pageFolder) {
+  for (const c of TROUBLE_CASES) {
+    const folder = c.missing ? await folderWithout(pageFolder, c.missing) : pageFolder;
+    const server = await serve(folder);
+    const chromium = await launchChromium(c.flags);
+    try {
+      const { page } = await openPage(chromium.browser, `${server.url}/`);
+      await waitForState(page, 'failed');
+      const screen = await screenText(page);
+      check(screen.visible && c.words.test(screen.message),
+            `${c.name}: the page says so ("${screen.message.replace(/\n/g, ' ')}")`);
+    } catch (error) {
+      check(false, `${c.name}: the page says so (${error.message})`);
+    } finally {
+      await chromium.close();
+      await server.close();
+      if (c.missing) await rm(folder, { recursive: true, force: true });
+    }
+  }
+}
+
+// The desktop's frames at SHOW_TIMES, from the cache or made now: one capture per show time, as
+// the capture keeps one frame when --from and --to name it.
+async function desktopFrames(demoCapture, muslRand, cache) {
+  await mkdir(cache, { recursive: true });
+  const frames = new Map();
+  for (const t of SHOW_TIMES) {
+    const file = path.join(cache, `${t}.png`);
+    if (!existsSync(file)) {
+      const folder = path.join(cache, `capture-${t}/`);
+      const run = spawnSync(demoCapture, ['--from', String(t), '--to', String(t), folder], {
+        cwd: path.dirname(demoCapture),
+        env: { ...process.env, LD_PRELOAD: muslRand },
+        encoding: 'utf8',
+      });
+      if (run.status !== 0) throw new Error(`demo_capture at ${t} ms failed: ${run.stderr}`);
+      await rename(path.join(folder, 'frame-00000.png'), file);
+      await rm(folder, { recursive: true, force: true });
+    }
+    frames.set(t, readPng(file));
+  }
+  return frames;
+}
+
+// The test mode's run: its frames and how long each frame took (ms).
+async function testModeRun(browser, url) {
+  const { page, record } = await openPage(browser, `${url}/?at=${SHOW_TIMES.join(',')}`);
+  try {
+    await page.waitForFunction('window.testDone || window.testAborted',
+                               { timeout: TEST_MODE_TIMEOUT_MS, polling: 500 });
+    const done = await page.evaluate(() => window.testDone);
+    const line = record.lines.find((l) => l.startsWith('frame times (ms):')) ?? '';
+    const frameMs = line.split(':')[1]?.trim().split(/\s+/).map(Number) ?? [];
+    check(done && record.errors.length === 0,
+          `the test mode hands over every frame without an error` +
+          `${record.errors.map((e) => `\n  ${e}`).join('')}`);
+    return frameMs;
+  } finally {
+    await page.close();
+  }
+}
+
+function reportSpeed(frameMs) {
+  console.log('benchmark: frames a second in the test mode (no frame limiter), by time window');
+  for (const w of WINDOWS) {
+    const times = frameMs.filter((_, n) => {
+      const t = FIRST_FRAME_MS + n * FRAME_MS;
+      return t >= w.from && t <= w.to;
+    });
+    if (times.length === 0) continue;
+    const total = times.reduce((a, b) => a + b, 0);
+    const slowest = Math.max(...times);
+    console.log(`  ${w.name.padEnd(16)} ${String(times.length).padStart(5)} frames` +
+                `  ${(1000 * times.length / total).toFixed(1).padStart(6)} frames a second` +
+                `  (slowest frame ${slowest} ms)`);
+  }
+}
+
+async function reportDownload(pageFolder) {
+  let total = 0;
+  const parts = [];
+  for (const name of (await readdir(pageFolder)).sort()) {
+    const { size } = await stat(path.join(pageFolder, name));
+    total += size;
+    parts.push(`${name} ${(size / 1e3).toFixed(0)} kB`);
+  }
+  console.log(`benchmark: the page downloads ${(total / 1e6).toFixed(2)} MB: ${parts.join(', ')}`);
+}
+
+async function testPicture(browser, url, desktop, pictureFolder) {
+  const frameMs = await testModeRun(browser, url.url);
+  console.log(`picture against the desktop: pixels beyond ${TOLERANCE_LEVELS} levels, largest` +
+              ' difference');
+  for (const w of WINDOWS) {
+    for (const [time, limit] of Object.entries(w.frames)) {
+      const browserFrame = url.results.get(`at-${time}.rgba`);
+      if (!browserFrame || browserFrame.width !== WIDTH || browserFrame.height !== HEIGHT) {
+        check(false, `${w.name} at ${time} ms: the page handed over a ${WIDTH} × ${HEIGHT} frame`);
+        continue;
+      }
+      const reference = desktop.get(Number(time));
+      const result = compareFrames(reference, browserFrame.pixels, WIDTH, HEIGHT, TOLERANCE_LEVELS);
+      const blocks = blockDifference(reference, browserFrame.pixels, WIDTH, HEIGHT, BLOCK_SIDE);
+      const figures = `${(100 * result.share).toFixed(3)} % beyond, largest ${result.largest},` +
+                      ` ${BLOCK_SIDE}-pixel blocks' means within ${blocks.toFixed(1)}`;
+      if (limit) {
+        check(result.share <= limit.share && result.largest <= limit.largest,
+              `${w.name} at ${time} ms: ${figures} (limits ${(100 * limit.share).toFixed(3)} %,` +
+              ` ${limit.largest})`);
+      } else {
+        console.log(`info ${w.name} at ${time} ms: ${figures} (not judged)`);
+      }
+      await writePng(path.join(pictureFolder, `at-${time}.png`),
+                     sideBySide([reference, browserFrame.pixels, result.picture], WIDTH, HEIGHT),
+                     3 * WIDTH, HEIGHT);
+    }
+  }
+  console.log(`pictures (desktop | browser | difference) in ${pictureFolder}`);
+  reportSpeed(frameMs);
+}
+
+async function main() {
+  const [pageFolder, demoCapture, muslRand, cache, pictureFolder] = process.argv.slice(2);
+  if (!pictureFolder) {
+    console.error('usage: show.mjs PAGE_FOLDER DEMO_CAPTURE MUSL_RAND_SO REFERENCE_CACHE ' +
+                  'PICTURE_FOLDER');
+    process.exit(2);
+  }
+  await mkdir(pictureFolder, { recursive: true });
+  const desktop = await desktopFrames(demoCapture, muslRand, cache);
+  const server = await serve(pageFolder);
+  const chromium = await launchChromium();
+  try {
+    await testPage(chromium.browser, `${server.url}/`, pictureFolder);
+    await testPicture(chromium.browser, server, desktop, pictureFolder);
+  } finally {
+    await chromium.close();
+    await server.close();
+  }
+  await testTrouble(pageFolder);
+  await reportDownload(pageFolder);
+  console.log(`web show: ${passed} passed, ${failed} failed`);
+  process.exit(failed === 0 ? 0 : 1);
+}
+
+await main();
