@@ -30,7 +30,7 @@ fi
 export NODE_PATH=/usr/share/nodejs
 
 WEB_OUTPUT=$page WEB_TREES=$trees "$root/scripts/build-web.sh" -DDEMO_WERROR=ON
-emcmake cmake -S "$root/tests/web" -B "$trees/layer-tests" >/dev/null
+emcmake cmake -S "$root/tests/web" -B "$trees/layer-tests" -DCMAKE_BUILD_TYPE=Release >/dev/null
 nice cmake --build "$trees/layer-tests" -j"$jobs" >/dev/null
 cc -shared -fPIC -O2 -Wall -Wextra -o "$trees/musl_rand.so" "$root/tests/web/musl_rand.c"
 
