@@ -1,5 +1,6 @@
-// Starting a helper program with posix_spawnp and talking to it through pipes.
-#include "capture/child_process.h"
+// The POSIX side of a command-line tool: a helper program started with posix_spawnp and fed
+// through pipes, files made with O_EXCL, setenv, and SIGXFSZ ignored.
+#include "platform/tool_services.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -128,13 +129,6 @@ void child_process::stop() {
   close_fd(&errors_);
 }
 
-std::string child_process::first_error_line() const {
-  const size_t start = error_text_.find_first_not_of("\r\n \t");
-  if (start == std::string::npos) return "";
-  const size_t end = error_text_.find_first_of("\r\n", start);
-  return error_text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 void child_process::collect_errors(bool until_end) {
   if (errors_ < 0) return;
   if (until_end) fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) & ~O_NONBLOCK);
@@ -150,4 +144,26 @@ void child_process::collect_errors(bool until_end) {
     if (n == 0) close_fd(&errors_);  // the program has closed its end
     return;                          // nothing more for now (EAGAIN) or for good
   }
+}
+
+std::string Install_Hint(const std::string& program) {
+  return "install it (Debian: apt-get install " + program + ")";
+}
+
+bool Create_New_File(const std::string& path, std::string* reason) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+void Set_Environment_Default(const char* name, const char* value) {
+  setenv(name, value, 0);
+}
+
+void Fail_Writes_Past_Size_Limit() {
+  signal(SIGXFSZ, SIG_IGN);
 }
