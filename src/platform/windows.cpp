@@ -1,0 +1,124 @@
+// The Windows edge: messages on standard error (which SDL's start-up code sends to stderr.txt
+// beside the program), the fatal one also in a message box, the program's folder from the module
+// file name, the picture through stb_image, SDL's own video driver and a plain audio start.
+//
+// A program started by a double click has no console: whatever it writes lands in stderr.txt, and
+// a start that fails would look to the user like nothing happening at all. So the reason the
+// program stops is shown in a box as well, with the same line.
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG         // the demo's picture is a PNG file; no other decoders are needed
+#define STBI_FAILURE_USERMSG  // reasons a user can read ("bad png sig" becomes "Corrupt PNG")
+#include <stb/stb_image.h>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr int kMessageBytes = 1024;            // a message line is cut at this length
+constexpr char kMessageBoxCaption[] = "demo";  // the box says what the line on stderr says
+constexpr int kRgbaChannels = 4;               // stb_image gives every picture as RGBA bytes
+constexpr int kPixelBits = 32;
+// The bytes R, G, B, A in memory read as a little-endian word: the layout SDL_image gives an RGBA
+// PNG on Linux, so the painters see the same picture word for word.
+constexpr Uint32 kRedMask = 0x000000FF;
+constexpr Uint32 kGreenMask = 0x0000FF00;
+constexpr Uint32 kBlueMask = 0x00FF0000;
+constexpr Uint32 kAlphaMask = 0xFF000000;
+
+// Writes the line on standard error and returns its text, without the program's name.
+std::string complain(const char* format, va_list args) {
+  char text[kMessageBytes];
+  std::vsnprintf(text, sizeof text, format, args);
+  std::fprintf(stderr, "demo: %s\n", text);
+  std::fflush(stderr);
+  return text;
+}
+
+// `path` in the ANSI code page, which the C library's and SDL's file functions take; a name that
+// code page cannot spell is replaced by its short (8.3) form, which is plain ASCII.
+std::string ansi_path(const wchar_t* path) {
+  BOOL lossy = FALSE;
+  char narrow[MAX_PATH * 2];
+  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, narrow, sizeof narrow,
+                              nullptr, &lossy);
+  if (n > 0 && !lossy) return narrow;
+  wchar_t short_path[MAX_PATH];
+  const DWORD length = GetShortPathNameW(path, short_path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return "";
+  n = WideCharToMultiByte(CP_ACP, 0, short_path, -1, narrow, sizeof narrow, nullptr, nullptr);
+  return n > 0 ? narrow : "";
+}
+
+}  // namespace
+
+void Complain(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  complain(format, args);
+  va_end(args);
+}
+
+void Complain_Fatal(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  const std::string text = complain(format, args);
+  va_end(args);
+  MessageBoxA(nullptr, text.c_str(), kMessageBoxCaption, MB_OK | MB_ICONERROR);
+}
+
+std::string Program_Folder() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return "";  // failed, or the path was cut short
+  std::string folder = ansi_path(path);
+  const size_t separator = folder.find_last_of("\\/");
+  return separator == std::string::npos ? "" : folder.substr(0, separator + 1);
+}
+
+void Choose_Video_Driver() {
+  // Both of SDL's Windows video drivers (windib, then directx) draw OpenGL through the system's
+  // opengl32.dll, and SDL takes windib first: there is nothing to pick.
+}
+
+bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error) {
+  // No library here writes to standard error on its own when there is no sound card.
+  if (Mix_OpenAudio(rate, format, channels, chunk_frames) == 0) return true;
+  *error = Mix_GetError();
+  return false;
+}
+
+void Keep_Freed_Memory() {
+  // Nothing to tune: the C library's heap is the system's, which has no trim threshold to raise,
+  // and the GL driver's working memory per frame is the driver's own.
+}
+
+SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
+  int width = 0;
+  int height = 0;
+  int channels_in_file = 0;
+  stbi_uc* rgba = stbi_load(path.c_str(), &width, &height, &channels_in_file, kRgbaChannels);
+  if (rgba == nullptr) {
+    *error = "cannot load " + path + ": " + stbi_failure_reason();
+    return nullptr;
+  }
+  SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, kPixelBits, kRedMask,
+                                              kGreenMask, kBlueMask, kAlphaMask);
+  if (picture == nullptr) {
+    stbi_image_free(rgba);
+    *error = "cannot load " + path + ": " + SDL_GetError();
+    return nullptr;
+  }
+  const size_t row_bytes = static_cast<size_t>(width) * kRgbaChannels;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(static_cast<Uint8*>(picture->pixels) + static_cast<size_t>(y) * picture->pitch,
+                rgba + y * row_bytes, row_bytes);
+  }
+  stbi_image_free(rgba);
+  return picture;
+}
