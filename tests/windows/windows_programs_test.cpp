@@ -1,8 +1,8 @@
 // The Windows programs under wine, each run on an X server of its own from the zip unpacked into
-// a folder of the test's own: a short run ended by Escape, with its progress pairs in stdout.txt;
-// a picture that cannot be had, which the user is told in a message box as well as in stderr.txt;
-// the full-screen program on a screen too small for its mode; and the zip on its own, with nothing
-// but what it holds.
+// a folder of the test's own: a short run ended by Escape or by closing the window, with its
+// progress pairs in stdout.txt; a picture that cannot be had, which the user is told in a message
+// box as well as in stderr.txt; the full-screen program on a screen too small for its mode; and
+// the zip on its own, with nothing but what it holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,14 +37,26 @@ std::vector<progress_pair> pairs_in(const std::string& stdout_txt, std::string* 
   return progress_pairs(lines, problem);
 }
 
-// Runs `exe` in `working` until it shows progress, then holds Escape until it ends; the pairs of
+// How the user leaves the show early.
+enum class leaving { escape, close_request };
+
+// Runs `exe` in `working` until it shows progress, then leaves `how` (Escape held until the
+// program ends, or the close request a window manager sends for the close button); the pairs of
 // its stdout.txt.
-std::vector<progress_pair> run_until_escape(const wine_screen& screen, const std::string& exe,
-                                            const work_folder& working) {
+std::vector<progress_pair> run_and_leave(wine_screen& screen, const std::string& exe,
+                                         const work_folder& working, leaving how) {
   auto run = run_with_wine(screen.program(exe), screen.server.display(), working);
   EXPECT_TRUE(wait_for_progress(*run, screen.stdout_file(), kStartTimeout))
       << run->process().error_text();
-  EXPECT_TRUE(run->leave_with_escape());
+  if (how == leaving::escape) {
+    EXPECT_TRUE(run->leave_with_escape());
+  } else {
+    const std::optional<window_box> window =
+        wait_for_named_window(*run, screen.x, kDemoWindowName, kStartTimeout);
+    EXPECT_TRUE(window.has_value() && window->takes_close);
+    if (window) screen.x.request_close(*window);
+    EXPECT_TRUE(run->process().wait_for_end(kEndTimeout));
+  }
   EXPECT_EQ(run->process().end_signal(), 0);
   EXPECT_EQ(run->process().exit_status(), 0);
   std::string problem;
@@ -57,12 +69,28 @@ std::vector<progress_pair> run_until_escape(const wine_screen& screen, const std
   return pairs;
 }
 
-TEST(WindowProgram, AShortRunEndsWithEscapeAndLeavesItsProgressInStdoutTxt) {
+struct leaving_case {
+  std::string name;
+  leaving how;
+};
+
+void PrintTo(const leaving_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WindowProgram : public ::testing::TestWithParam<leaving_case> {};
+
+TEST_P(WindowProgram, AShortRunEndsWithStatusZeroAndLeavesItsProgressInStdoutTxt) {
   wine_screen screen(kScreen);
   work_folder elsewhere(false);  // started from another folder: the data beside the program is used
-  run_until_escape(screen, "demo_window.exe", elsewhere);
+  run_and_leave(screen, "demo_window.exe", elsewhere, GetParam().how);
   EXPECT_TRUE(windows_text_lines(screen.stderr_file()).empty()) << "an empty stderr.txt is removed";
 }
+
+INSTANTIATE_TEST_SUITE_P(Leaving, WindowProgram,
+                         ::testing::Values(leaving_case{"Escape", leaving::escape},
+                                           leaving_case{"CloseRequest", leaving::close_request}),
+                         [](const auto& info) { return info.param.name; });
 
 // ---- A picture that cannot be had ---------------------------------------------------------------
 
@@ -164,7 +192,7 @@ TEST(Zip, HoldsTheProgramsTheirLibrariesAndTheLinuxBuildsDataAndRunsFromAnEmptyF
               read_file(std::string(kBuildDataFolder) + "/" + name))
         << name << " differs from the Linux build's";
   // Started where it lies, as a double click starts it: a DLL missing from the zip stops it.
-  run_until_escape(screen, "demo_window.exe", screen.unpacked);
+  run_and_leave(screen, "demo_window.exe", screen.unpacked, leaving::escape);
 }
 
 }  // namespace
