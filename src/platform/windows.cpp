@@ -95,7 +95,8 @@ bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::st
 
 void Keep_Freed_Memory() {
   // Nothing to tune: the C library's heap is the system's, which has no trim threshold to raise,
-  // and the GL driver's working memory per frame is the driver's own.
+  // and a GL driver's working memory is the driver's own. (Under wine the driver is Mesa on glibc,
+  // inside this process; scripts/wine-env.sh sets glibc's tunables for it.)
 }
 
 SDL_Surface* Load_Picture(const std::string& path, std::string* error) {

@@ -15,7 +15,12 @@ constexpr char kWineEnvScript[] = TEST_WINE_ENV_SCRIPT;
 constexpr auto kPrefixTimeout = std::chrono::minutes(3);  // a new prefix takes some 20 s
 constexpr auto kToolTimeout = std::chrono::seconds(60);   // unzip, xdotool, wineserver -k
 constexpr auto kPollPeriod = std::chrono::milliseconds(100);
-const char* const kWineVariables[] = {"WINEPREFIX", "WINEARCH", "WINEDEBUG", "WINEDLLOVERRIDES"};
+const char* const kWineVariables[] = {"WINEPREFIX",
+                                      "WINEARCH",
+                                      "WINEDEBUG",
+                                      "WINEDLLOVERRIDES",
+                                      "MALLOC_TRIM_THRESHOLD_",
+                                      "MALLOC_MMAP_THRESHOLD_"};
 
 // Runs `program` with `arguments` to its end and returns what it wrote on standard output; throws
 // when it fails.

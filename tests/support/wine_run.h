@@ -20,8 +20,8 @@
 
 using environment_list = std::vector<std::pair<std::string, std::string>>;
 
-// WINEPREFIX, WINEARCH, WINEDEBUG and WINEDLLOVERRIDES as scripts/wine-env.sh sets them, made once
-// per test program (the first call may make the prefix, some 20 s); throws when it cannot.
+// The variables scripts/wine-env.sh sets (WINEPREFIX, WINEDEBUG, ...), read once per test program
+// (the first call may make the prefix, some 20 s); throws when it cannot.
 const environment_list& wine_environment();
 
 // Ends the prefix's wineserver and every program it runs, and waits until they are gone.
