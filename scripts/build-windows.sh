@@ -27,12 +27,14 @@ cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_6
 nice cmake --build "$build" -j"$(nproc)" -- --no-print-directory >/dev/null
 
 # --- the folder that is zipped ---------------------------------------------------------------------
+# The same bytes from the same sources: files and the programs' PE headers dated by the last commit.
+epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)
 stage=$build/$zip_name
 rm -rf "$stage"
 mkdir -p "$stage/data"
 programs=(demo_window.exe demo_fullscreen.exe demo_capture.exe)
 for program in "${programs[@]}"; do
-  "$host-strip" --strip-all -o "$stage/$program" "$build/$program"
+  SOURCE_DATE_EPOCH=$epoch "$host-strip" --strip-all -o "$stage/$program" "$build/$program"
 done
 cp "$build/data/Devil-goat.png" "$build/data/organ.ogg" "$stage/data/"
 
@@ -52,8 +54,7 @@ done
 # Windows' Notepad before 2018 shows only CRLF line ends.
 sed 's/$/\r/' "$root/docs/windows/README.txt" >"$stage/README.txt"
 
-# The same bytes from the same sources: every file dated by the last commit, no extra fields.
-epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)
+# Zipped in a fixed order without extra fields.
 find "$stage" -exec touch -h -d "@$epoch" {} +
 rm -f "$build/$zip_name.zip"
 (cd "$stage" && find . -type f | LC_ALL=C sort | sed 's,^\./,,' |
