@@ -1,8 +1,9 @@
 // The Windows programs under wine, each run on an X server of its own from the zip unpacked into
 // a folder of the test's own: a short run ended by Escape or by closing the window, with its
 // progress pairs in stdout.txt; a picture that cannot be had, which the user is told in a message
-// box as well as in stderr.txt; the full-screen program on a screen too small for its mode; and
-// the zip on its own, with nothing but what it holds.
+// box as well as in stderr.txt; the full-screen program on a screen too small for its mode; the
+// capture, whose progress and messages reach the console; and the zip on its own, with nothing but
+// what it holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -175,6 +176,48 @@ TEST(FullscreenProgram, OnAScreenThatRefusesTheModeItShowsInAWindowWithOneWarnin
   std::printf("[figures] demo_fullscreen.exe on %s: window %dx%d; \"%s\"\n", kSmallScreen,
               window->width, window->height, errors[0].c_str());
 }
+
+// ---- The capture, a console program ------------------------------------------------------------
+
+struct capture_case {
+  std::string name;
+  std::vector<std::string> arguments;
+  int status;
+  std::string says;  // in its last line
+};
+
+void PrintTo(const capture_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class CaptureProgram : public ::testing::TestWithParam<capture_case> {};
+
+TEST_P(CaptureProgram, SpeaksOnTheConsoleNotIntoFilesBesideIt) {
+  const capture_case& c = GetParam();
+  wine_screen screen(kScreen);
+  auto run = run_with_wine(screen.program("demo_capture.exe"), screen.server.display(),
+                           screen.unpacked, {}, c.arguments);
+  ASSERT_TRUE(run->process().wait_for_end(kStartTimeout));
+  EXPECT_EQ(run->process().exit_status(), c.status);
+  const std::vector<std::string> errors = lines_of(run->process().error_text());
+  ASSERT_FALSE(errors.empty());
+  EXPECT_TRUE(contains(errors.back(), c.says)) << errors.back();
+  EXPECT_FALSE(std::filesystem::exists(screen.stdout_file()));
+  EXPECT_FALSE(std::filesystem::exists(screen.stderr_file()));
+  for (const std::string& name : folder_entries(screen.unpacked.path()))
+    EXPECT_EQ(name.find(".partial-"), std::string::npos) << "left behind: " << name;
+  std::printf("[figures] demo_capture.exe %s: \"%s\"\n", c.name.c_str(), errors.back().c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, CaptureProgram,
+    ::testing::Values(capture_case{"Frames",
+                                   {"--fps", "1", "--to", "1500", "frames/"},
+                                   0,
+                                   "wrote 2 frames to frames/"},
+                      // No ffmpeg.exe on wine's PATH: one line says what is missing.
+                      capture_case{"VideoWithoutFfmpeg", {"show.mp4"}, 1, "ffmpeg.exe"}),
+    [](const auto& info) { return info.param.name; });
 
 // ---- The zip on its own -------------------------------------------------------------------------
 
