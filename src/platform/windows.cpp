@@ -13,7 +13,7 @@
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG         // the demo's picture is a PNG file; no other decoders are needed
-#define STBI_FAILURE_USERMSG  // reasons a user can read ("bad png sig" becomes "Corrupt PNG")
+#define STBI_FAILURE_USERMSG  // reasons for a user ("Image not of any known type, or corrupt")
 #include <stb/stb_image.h>
 
 #include "platform/platform.h"
@@ -21,9 +21,9 @@
 namespace {
 
 constexpr int kMessageBytes = 1024;            // a message line is cut at this length
-constexpr char kMessageBoxCaption[] = "demo";  // the box says what the line on stderr says
+constexpr char kMessageBoxCaption[] = "demo";  // the name the lines on stderr start with
 constexpr int kRgbaChannels = 4;               // stb_image gives every picture as RGBA bytes
-constexpr int kPixelBits = 32;
+constexpr int kPixelBits = 32;                 // 4 bytes a pixel, no padding within a row
 // The bytes R, G, B, A in memory read as a little-endian word: the layout SDL_image gives an RGBA
 // PNG on Linux, so the painters see the same picture word for word.
 constexpr Uint32 kRedMask = 0x000000FF;
