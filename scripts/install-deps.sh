@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs, from Debian's packages, whatever the build (with --test, the test suite; with --web,
-# the browser build) needs and this machine lacks. Quiet when everything is there already.
+# the browser build) needs and this machine lacks. Quiet when everything is there already. With
+# --windows: what build-windows.sh needs besides what build-windows-deps.sh installs (the cross
+# compiler, wine).
 set -euo pipefail
 
 packages=(
@@ -18,6 +20,9 @@ if [ "${1:-}" = "--test" ]; then
     valgrind ffmpeg imagemagick
     libsdl2-2.0-0                             # what libsdl1.2-compat, unpacked by the tests, needs
   )
+fi
+if [ "${1:-}" = "--windows" ]; then
+  packages+=(zip unzip)  # the Windows build's package, and the tests that unpack it
 fi
 
 if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then

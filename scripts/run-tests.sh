@@ -18,8 +18,12 @@ cmake --build "$sanitized" -j"$(nproc)" --target demo_window demo_fullscreen
 # Debian's other SDL 1.2 (over SDL2), unpacked privately: some tests run the programs on it too.
 compat=$("$root/scripts/sdl12-compat.sh")
 
+# The Windows build and its zip, which the windows tests run under wine (libraries from the cache).
+export BUILD_WINDOWS_DIR=${BUILD_WINDOWS_DIR:-$root/build-windows}
+"$root/scripts/build-windows.sh" -DDEMO_WERROR=ON >/dev/null
+
 "$root/scripts/build.sh" -DDEMO_TESTS=ON -DDEMO_WERROR=ON -DDEMO_SANITIZED_BUILD="$sanitized" \
-  -DDEMO_SDL12_COMPAT_DIR="$compat"
+  -DDEMO_SDL12_COMPAT_DIR="$compat" -DDEMO_WINDOWS_BUILD="$BUILD_WINDOWS_DIR"
 
 # A headless X server of our own, 1024 × 768 like the demo's mode; it goes when we do.
 source "$root/scripts/xvfb.sh"

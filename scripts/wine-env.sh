@@ -1,7 +1,7 @@
 # shellcheck shell=bash
 # Sourced by the scripts that run the Windows build under wine (Debian's wine and wine64).
-# use_wine_prefix makes a quiet, fast wine for tests and exports WINEPREFIX, WINEDEBUG and
-# WINEDLLOVERRIDES. The 64-bit prefix is kept in the cache outside the repository, one per wine
+# use_wine_prefix makes a quiet, fast wine for tests and exports WINEPREFIX, WINEDEBUG,
+# WINEDLLOVERRIDES and glibc's allocator tunables. The 64-bit prefix is kept in the cache outside the repository, one per wine
 # version, so only the first run on a machine pays for creating it (about 10-20 s):
 #
 #   ${DEMO_CACHE:-$HOME/.cache/organ-demo}/wine64-<wine version>/
@@ -22,6 +22,10 @@ use_wine_prefix() {
   # No Mono or Gecko installers, no desktop menu entries, no sound drivers (wine's ALSA driver writes
   # its complaints straight to stderr; SDL_AUDIODRIVER=dummy or disk needs none).
   export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winealsa.drv,winepulse.drv=d"
+  # Under wine the GL driver is Mesa, allocating through glibc inside the program's process: glibc's
+  # tunables keep its freed memory as the Linux build's mallopt does (src/platform/linux.cpp), or
+  # the panel wall runs at half the frame rate (6-14 fps instead of 15-25, measured).
+  export MALLOC_TRIM_THRESHOLD_=$((256 << 20)) MALLOC_MMAP_THRESHOLD_=$((16 << 20))
   [ -f "$WINEPREFIX/.organ-demo-ready" ] && return 0
   mkdir -p "$cache"
   (

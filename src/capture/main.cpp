@@ -1,7 +1,6 @@
 // demo_capture: renders the show frame by frame on a steady clock, exactly as the live program
 // would show it at a steady frame rate, into numbered PNG frames or a video file with the music.
 #include <SDL/SDL.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +18,7 @@
 #include "capture/png_folder_sink.h"
 #include "capture/progress_bar.h"
 #include "capture/video_sink.h"
+#include "platform/tool_services.h"
 #include "shell/shell.h"
 #include "show/intro.h"
 
@@ -118,14 +118,14 @@ int main(int argc, char** argv) {
   }
 
   // A file-size limit then shows as a failed write (here and in ffmpeg), not a crash.
-  signal(SIGXFSZ, SIG_IGN);
+  Fail_Writes_Past_Size_Limit();
   catch_interruptions();
   std::unique_ptr<frame_sink> sink = open_output(options, schedule, &error);
   if (!sink) {
     say(error);
     return kExitFailure;
   }
-  setenv("SDL_AUDIODRIVER", "dummy", 0);  // the capture never plays sound aloud
+  Set_Environment_Default("SDL_AUDIODRIVER", "dummy");  // the capture never plays sound aloud
   bool done = InitStuff(SDL_OPENGL) && capture(options, schedule, *sink);
   if (!done) sink->abandon();
   SDL_Quit();

@@ -62,8 +62,10 @@ bool png_folder_sink::open(const std::string& folder, std::string* error) {
     if (!holds_only_frames(final_, error)) return false;
   }
   const std::string partial = partial_name(final_);
-  if (mkdir(partial.c_str(), 0777) != 0) {
-    *error = "cannot write frames to " + final_ + "/: " + std::strerror(errno);
+  std::error_code made;
+  if (!std::filesystem::create_directory(partial, made)) {  // also when something is there
+    *error = "cannot write frames to " + final_ +
+             "/: " + (made ? made.message() : std::strerror(EEXIST));
     return false;
   }
   partial_ = partial;

@@ -1,9 +1,6 @@
 // Encoding the captured frames with ffmpeg.
 #include "capture/video_sink.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -85,21 +82,18 @@ video_sink::~video_sink() {
 bool video_sink::open(const video_settings& settings, std::string* error) {
   final_ = settings.path;
   const std::string partial = partial_name(final_);
-  const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *error = "cannot write " + final_ + ": " + std::strerror(errno);
+  std::string reason;
+  if (!Create_New_File(partial, &reason)) {
+    *error = "cannot write " + final_ + ": " + reason;
     return false;
   }
-  close(fd);
   partial_ = partial;
 
-  std::string reason;
   int errno_value = 0;
   if (!ffmpeg_.start(ffmpeg_arguments(settings, partial_), &reason, &errno_value)) {
     *error = errno_value == ENOENT
-                 ? std::string(
-                       "cannot find ffmpeg on PATH; install it (Debian: apt-get install "
-                       "ffmpeg) or write PNG frames to a folder instead")
+                 ? std::string("cannot find ffmpeg on PATH; ") + Install_Hint(kFfmpeg) +
+                       " or write PNG frames to a folder instead"
                  : "cannot start ffmpeg: " + reason;
     abandon();
     return false;

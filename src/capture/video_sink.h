@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "capture/child_process.h"
 #include "capture/frame_sink.h"
+#include "platform/tool_services.h"
 
 struct video_settings {
   std::string path;        // the video file to make

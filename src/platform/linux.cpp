@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/quiet_stderr.h"
 
@@ -23,13 +23,6 @@ namespace {
 // every such frame reaches anyway.
 constexpr int kHeapKeepBytes = 256 << 20;  // give memory back only past 256 MB free at the top
 constexpr int kHeapMapBytes = 16 << 20;    // blocks below 16 MB come from the heap, not mappings
-
-void complain(const char* format, va_list args) {
-  std::fputs("demo: ", stderr);
-  std::vfprintf(stderr, format, args);
-  std::fputc('\n', stderr);
-  std::fflush(stderr);
-}
 
 // True when the painters can read `surface` as it is: 4-byte pixels, no palette, channels of at
 // most 8 bits.
@@ -53,19 +46,10 @@ SDL_Surface* to_32_bits(SDL_Surface* surface) {
 
 }  // namespace
 
-void Complain(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  complain(format, args);
-  va_end(args);
-}
-
-// Whoever starts a Linux program sees its standard error.
-void Complain_Fatal(const char* format, ...) {
-  va_list args;
-  va_start(args, format);
-  complain(format, args);
-  va_end(args);
+// Whoever starts a Linux program sees its standard error, fatal lines and warnings alike.
+void Say_Line(const std::string& line, bool) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
 }
 
 std::string Program_Folder() {

@@ -17,11 +17,11 @@
 #define STB_IMAGE_IMPLEMENTATION
 #include <stb_image.h>
 
-#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/web_page.h"
 
@@ -30,7 +30,6 @@ namespace {
 constexpr int kPixelBytes = 4;
 constexpr int kPixelBits = 32;
 constexpr int kChannelBits = 8;
-constexpr int kMessageBytes = 1024;  // a message longer than this is cut
 
 // Channel masks of a picture decoded to bytes R, G, B, A, read as little-endian words.
 constexpr Uint32 kPictureMasks[4] = {0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000};
@@ -112,31 +111,15 @@ EM_JS(void, hand_drawing_buffer, (int show_time), {
   if (Module.onFrame) Module.onFrame(show_time, w, h, pixels);
 });
 
-// "demo: " and the formatted text.
-void format_message(char (&line)[kMessageBytes], const char* format, va_list args) {
-  const int lead = std::snprintf(line, sizeof line, "demo: ");
-  std::vsnprintf(line + lead, sizeof line - lead, format, args);
-}
-
 }  // namespace
 
-void Complain(const char* format, ...) {
-  char line[kMessageBytes];
-  va_list args;
-  va_start(args, format);
-  format_message(line, format, args);
-  va_end(args);
-  console_warn(line);
-}
-
-// Nobody looks at a page's console: the page shows the reason too.
-void Complain_Fatal(const char* format, ...) {
-  char line[kMessageBytes];
-  va_list args;
-  va_start(args, format);
-  format_message(line, format, args);
-  va_end(args);
-  tell_page_fatal(line);
+// Nobody looks at a page's console: the page shows the reason the program stops too.
+void Say_Line(const std::string& line, bool fatal) {
+  if (fatal) {
+    tell_page_fatal(line.c_str());
+  } else {
+    console_warn(line.c_str());
+  }
 }
 
 // The page preloads the data files into data/ of the program's file system, which is the

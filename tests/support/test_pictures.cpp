@@ -111,3 +111,18 @@ void write_white_png(const std::string& path, png_layout layout, int width, int 
 void write_pattern_png(const std::string& path, png_layout layout, int width, int height) {
   write_png(path, layout, width, height, false);
 }
+
+decoded_picture read_png_rgb(const std::string& path) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
+    throw std::runtime_error("cannot read " + path + ": " + image.message);
+  image.format = PNG_FORMAT_RGB;
+  decoded_picture picture;
+  picture.width = static_cast<int>(image.width);
+  picture.height = static_cast<int>(image.height);
+  picture.rgb.resize(PNG_IMAGE_SIZE(image));
+  if (png_image_finish_read(&image, nullptr, picture.rgb.data(), 0, nullptr) == 0)
+    throw std::runtime_error("cannot decode " + path + ": " + image.message);
+  return picture;
+}

@@ -1,5 +1,6 @@
-// Starting a helper program with posix_spawnp and talking to it through pipes.
-#include "capture/child_process.h"
+// The POSIX side of a command-line tool: a helper program started with posix_spawnp and fed
+// through pipes, files made with O_EXCL, setenv, and SIGXFSZ ignored.
+#include "platform/tool_services.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,8 +17,7 @@ extern char** environ;
 
 namespace {
 
-constexpr size_t kKeptErrorBytes = 4096;  // enough for the first few lines of a message
-constexpr int kSignalStatusBase = 128;    // exit status of a program ended by a signal, as in sh
+constexpr int kSignalStatusBase = 128;  // exit status of a program ended by a signal, as in sh
 
 void close_fd(int* fd) {
   if (*fd >= 0) close(*fd);
@@ -25,10 +25,6 @@ void close_fd(int* fd) {
 }
 
 }  // namespace
-
-child_process::~child_process() {
-  stop();
-}
 
 bool child_process::start(const std::vector<std::string>& argv, std::string* error,
                           int* errno_value) {
@@ -107,10 +103,11 @@ bool child_process::write(const void* data, size_t size) {
   return true;
 }
 
-int child_process::finish() {
-  close_fd(&input_);
-  collect_errors(true);
-  if (pid_ < 0) return -1;
+void child_process::end_now() {
+  kill(pid_, SIGKILL);
+}
+
+int child_process::wait_for_exit() {
   int status = 0;
   pid_t waited;
   do {
@@ -122,19 +119,6 @@ int child_process::finish() {
   return WEXITSTATUS(status);
 }
 
-void child_process::stop() {
-  if (pid_ >= 0) kill(pid_, SIGKILL);
-  finish();
-  close_fd(&errors_);
-}
-
-std::string child_process::first_error_line() const {
-  const size_t start = error_text_.find_first_not_of("\r\n \t");
-  if (start == std::string::npos) return "";
-  const size_t end = error_text_.find_first_of("\r\n", start);
-  return error_text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
-}
-
 void child_process::collect_errors(bool until_end) {
   if (errors_ < 0) return;
   if (until_end) fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) & ~O_NONBLOCK);
@@ -142,12 +126,33 @@ void child_process::collect_errors(bool until_end) {
   for (;;) {
     const ssize_t n = read(errors_, buffer, sizeof buffer);
     if (n > 0) {
-      const size_t room = kKeptErrorBytes - std::min(kKeptErrorBytes, error_text_.size());
-      error_text_.append(buffer, std::min(room, static_cast<size_t>(n)));
+      keep_errors(buffer, static_cast<size_t>(n));
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) close_fd(&errors_);  // the program has closed its end
     return;                          // nothing more for now (EAGAIN) or for good
   }
+}
+
+std::string Install_Hint(const std::string& program) {
+  return "install it (Debian: apt-get install " + program + ")";
+}
+
+bool Create_New_File(const std::string& path, std::string* reason) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+void Set_Environment_Default(const char* name, const char* value) {
+  setenv(name, value, 0);
+}
+
+void Fail_Writes_Past_Size_Limit() {
+  signal(SIGXFSZ, SIG_IGN);
 }

@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The Windows build: cross-compiles the three programs for 64-bit Windows with Debian's mingw-w64
+# into build-windows/ (BUILD_WINDOWS_DIR) and packs what a Windows machine needs into one zip:
+#
+#   build-windows/organ-demo-win64.zip
+#     demo_window.exe demo_fullscreen.exe demo_capture.exe   the programs
+#     *.dll                                                  the libraries they load, no others
+#     data/Devil-goat.png data/organ.ogg                     the same bytes as the Linux build's
+#     README.txt                                             for Windows users
+#
+# It installs what is missing (the cross compiler and wine through build-windows-deps.sh, the
+# native build tools and zip through install-deps.sh), takes the libraries from the cache
+# (build-windows-deps.sh builds them once, a few minutes) and generates the data with a native
+# build of tools/. Extra arguments go to cmake's configure step (-DDEMO_WERROR=ON). The last line
+# of standard output is the zip's path.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${BUILD_WINDOWS_DIR:-$root/build-windows}
+host=x86_64-w64-mingw32
+zip_name=organ-demo-win64
+
+"$root/scripts/install-deps.sh" --windows
+deps=$(bash "$root/scripts/build-windows-deps.sh" | tail -n 1)
+
+cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+  -DDEMO_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+nice cmake --build "$build" -j"$(nproc)" -- --no-print-directory >/dev/null
+
+# --- the folder that is zipped ---------------------------------------------------------------------
+# The same bytes from the same sources: files and the programs' PE headers dated by the last commit.
+epoch=$(git -C "$root" log -1 --format=%ct 2>/dev/null || echo 0)
+stage=$build/$zip_name
+rm -rf "$stage"
+mkdir -p "$stage/data"
+programs=(demo_window.exe demo_fullscreen.exe demo_capture.exe)
+for program in "${programs[@]}"; do
+  SOURCE_DATE_EPOCH=$epoch "$host-strip" --strip-all -o "$stage/$program" "$build/$program"
+done
+cp "$build/data/Devil-goat.png" "$build/data/organ.ogg" "$stage/data/"
+
+# The DLLs the programs import, and the ones those import, as far as the deps prefix has them;
+# everything else they import is part of Windows.
+pending=("${programs[@]}")
+while [ ${#pending[@]} -gt 0 ]; do
+  file=${pending[0]}
+  pending=("${pending[@]:1}")
+  while read -r dll; do
+    [ -f "$deps/bin/$dll" ] && [ ! -f "$stage/$dll" ] || continue
+    cp "$deps/bin/$dll" "$stage/"
+    pending+=("$dll")
+  done < <("$host-objdump" -p "$stage/$file" | sed -n 's/^\tDLL Name: //p')
+done
+
+# Windows' Notepad before 2018 shows only CRLF line ends.
+sed 's/$/\r/' "$root/docs/windows/README.txt" >"$stage/README.txt"
+
+# Zipped in a fixed order without extra fields.
+find "$stage" -exec touch -h -d "@$epoch" {} +
+rm -f "$build/$zip_name.zip"
+(cd "$stage" && find . -type f | LC_ALL=C sort | sed 's,^\./,,' |
+  TZ=UTC zip -X -q -9 "$build/$zip_name.zip" -@)
+
+echo "build-windows: $(du -k "$build/$zip_name.zip" | cut -f1) KB, $(ls "$stage" | tr '\n' ' ')" >&2
+echo "$build/$zip_name.zip"

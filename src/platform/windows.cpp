@@ -1,0 +1,114 @@
+// The Windows edge: messages on standard error (which SDL's start-up code sends to stderr.txt
+// beside the program), the fatal one also in a message box, the program's folder from the module
+// file name, the picture through stb_image, SDL's own video driver and a plain audio start.
+//
+// A program started by a double click has no console: whatever it writes lands in stderr.txt, and
+// a start that fails would look to the user like nothing happening at all. So the reason the
+// program stops is shown in a box as well, with the same line.
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG         // the demo's picture is a PNG file; no other decoders are needed
+#define STBI_FAILURE_USERMSG  // reasons for a user ("Image not of any known type, or corrupt")
+#include <stb/stb_image.h>
+
+#include "platform/messages.h"
+#include "platform/platform.h"
+
+namespace {
+
+constexpr char kMessageBoxCaption[] = "demo";  // the name the lines on stderr start with
+constexpr int kRgbaChannels = 4;               // stb_image gives every picture as RGBA bytes
+constexpr int kPixelBits = 32;                 // 4 bytes a pixel, no padding within a row
+// The bytes R, G, B, A in memory read as a little-endian word: the layout SDL_image gives an RGBA
+// PNG on Linux, so the painters see the same picture word for word.
+constexpr Uint32 kRedMask = 0x000000FF;
+constexpr Uint32 kGreenMask = 0x0000FF00;
+constexpr Uint32 kBlueMask = 0x00FF0000;
+constexpr Uint32 kAlphaMask = 0xFF000000;
+
+// `path` in the ANSI code page, which the C library's and SDL's file functions take; a name that
+// code page cannot spell is replaced by its short (8.3) form, which is plain ASCII.
+std::string ansi_path(const wchar_t* path) {
+  BOOL lossy = FALSE;
+  char narrow[MAX_PATH * 2];
+  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, narrow, sizeof narrow,
+                              nullptr, &lossy);
+  if (n > 0 && !lossy) return narrow;
+  wchar_t short_path[MAX_PATH];
+  const DWORD length = GetShortPathNameW(path, short_path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return "";
+  n = WideCharToMultiByte(CP_ACP, 0, short_path, -1, narrow, sizeof narrow, nullptr, nullptr);
+  return n > 0 ? narrow : "";
+}
+
+}  // namespace
+
+// SDL's start-up code sends standard error into stderr.txt beside the program. A program started
+// by a double click shows no console, so the reason it stops is shown in a message box as well.
+void Say_Line(const std::string& line, bool fatal) {
+  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fflush(stderr);
+  if (fatal) MessageBoxA(nullptr, line.c_str(), kMessageBoxCaption, MB_OK | MB_ICONERROR);
+}
+
+std::string Program_Folder() {
+  wchar_t path[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return "";  // failed, or the path was cut short
+  std::string folder = ansi_path(path);
+  const size_t separator = folder.find_last_of("\\/");
+  return separator == std::string::npos ? "" : folder.substr(0, separator + 1);
+}
+
+void Choose_Video_Driver() {
+  // Both of SDL's Windows video drivers (windib, then directx) draw OpenGL through the system's
+  // opengl32.dll, and SDL takes windib first: there is nothing to pick.
+}
+
+void Ignore_Mouse_Motion() {
+  // Queued, a moving mouse can fill SDL's 128 places within one slow frame, and a quit event
+  // arriving then is dropped; ignored, motion never enters the queue.
+  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+}
+
+bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error) {
+  // No library here writes to standard error on its own when there is no sound card.
+  if (Mix_OpenAudio(rate, format, channels, chunk_frames) == 0) return true;
+  *error = Mix_GetError();
+  return false;
+}
+
+void Keep_Freed_Memory() {
+  // Nothing to tune: the C library's heap is the system's, which has no trim threshold to raise,
+  // and a GL driver's working memory is the driver's own. (Under wine the driver is Mesa on glibc,
+  // inside this process; scripts/wine-env.sh sets glibc's tunables for it.)
+}
+
+SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
+  int width = 0;
+  int height = 0;
+  int channels_in_file = 0;
+  stbi_uc* rgba = stbi_load(path.c_str(), &width, &height, &channels_in_file, kRgbaChannels);
+  if (rgba == nullptr) {
+    *error = "cannot load " + path + ": " + stbi_failure_reason();
+    return nullptr;
+  }
+  SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, kPixelBits, kRedMask,
+                                              kGreenMask, kBlueMask, kAlphaMask);
+  if (picture == nullptr) {
+    stbi_image_free(rgba);
+    *error = "cannot load " + path + ": " + SDL_GetError();
+    return nullptr;
+  }
+  const size_t row_bytes = static_cast<size_t>(width) * kRgbaChannels;
+  for (int y = 0; y < height; ++y) {
+    std::memcpy(static_cast<Uint8*>(picture->pixels) + static_cast<size_t>(y) * picture->pitch,
+                rgba + y * row_bytes, row_bytes);
+  }
+  stbi_image_free(rgba);
+  return picture;
+}
