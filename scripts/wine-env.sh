@@ -26,6 +26,8 @@ use_wine_prefix() {
   # tunables keep its freed memory as the Linux build's mallopt does (src/platform/linux.cpp), or
   # the panel wall runs at half the frame rate (6-14 fps instead of 15-25, measured).
   export MALLOC_TRIM_THRESHOLD_=$((256 << 20)) MALLOC_MMAP_THRESHOLD_=$((16 << 20))
+  # And two rasteriser threads a core, as the Linux build asks for (src/platform/linux.cpp).
+  export LP_NUM_THREADS=${LP_NUM_THREADS:-$((2 * $(nproc)))}
   [ -f "$WINEPREFIX/.organ-demo-ready" ] && return 0
   mkdir -p "$cache"
   (

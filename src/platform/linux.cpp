@@ -5,9 +5,11 @@
 #include <malloc.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "platform/messages.h"
 #include "platform/platform.h"
@@ -23,6 +25,15 @@ namespace {
 // every such frame reaches anyway.
 constexpr int kHeapKeepBytes = 256 << 20;  // give memory back only past 256 MB free at the top
 constexpr int kHeapMapBytes = 16 << 20;    // blocks below 16 MB come from the heap, not mappings
+
+// Mesa's software renderer, llvmpipe, rasterises on one thread per core by default. Beside another
+// busy program each of those threads gets no more of the machine than that program's one thread,
+// and the panel wall, which needs about one and a half cores of rasterising at 25 frames a second,
+// falls to 24 now and then (5 runs of 8, one core kept busy by a shell loop). With twice as many
+// threads it keeps its share (1 run of 8); on a quiet machine the extra threads cost nothing that
+// show_bench can measure. The threads only share out the same tiles: the pixels are the same.
+constexpr long kRasterThreadsPerCore = 2;
+constexpr long kMostRasterThreads = 16;  // llvmpipe's own limit
 
 // True when the painters can read `surface` as it is: 4-byte pixels, no palette, channels of at
 // most 8 bits.
@@ -67,6 +78,13 @@ void Choose_Video_Driver() {
   // text-mode driver that takes over the terminal (escape codes on stdout) before failing.
   // A driver the user names still wins.
   setenv("SDL_VIDEODRIVER", "x11", 0);
+}
+
+// A GPU driver ignores the setting, and a value the user sets wins.
+void Tune_Software_Renderer() {
+  const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+  const long threads = std::clamp(kRasterThreadsPerCore * cores, 1L, kMostRasterThreads);
+  setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
 }
 
 void Ignore_Mouse_Motion() {

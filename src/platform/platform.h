@@ -63,6 +63,10 @@ std::string Join_Places(const std::vector<std::string>& places);
 // one by default.
 void Choose_Video_Driver();
 
+// Called before the video mode is set: settings of a software OpenGL renderer, where the platform
+// draws in software, that let it hold the frame rate beside other busy programs.
+void Tune_Software_Renderer();
+
 // Keeps mouse motion, which the demo never reads, out of SDL's event queue where that queue can
 // overflow and drop the events the demo does read.
 void Ignore_Mouse_Motion();

@@ -131,6 +131,9 @@ std::string Program_Folder() {
 // emscripten's SDL has one video driver: the page's canvas.
 void Choose_Video_Driver() {}
 
+// The browser picks its own renderer.
+void Tune_Software_Renderer() {}
+
 // The browser's SDL keeps its events in a queue without a fixed size: nothing is dropped.
 void Ignore_Mouse_Motion() {}
 

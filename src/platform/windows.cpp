@@ -69,6 +69,10 @@ void Choose_Video_Driver() {
   // opengl32.dll, and SDL takes windib first: there is nothing to pick.
 }
 
+// A Windows OpenGL driver renders with the graphics card, or is configured outside the program
+// (under wine, whose OpenGL is Mesa's, scripts/wine-env.sh sets it up for the tests).
+void Tune_Software_Renderer() {}
+
 void Ignore_Mouse_Motion() {
   // Queued, a moving mouse can fill SDL's 128 places within one slow frame, and a quit event
   // arriving then is dropped; ignored, motion never enters the queue.

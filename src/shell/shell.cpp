@@ -47,6 +47,7 @@ bool InitStuff(Uint32 video_flags) {
   running = true;
   srand(static_cast<unsigned>(time(nullptr)));  // the particles' only seed
   Choose_Video_Driver();
+  Tune_Software_Renderer();
   if (SDL_Init(0) < 0) {
     Complain_Fatal("cannot start SDL: %s", SDL_GetError());
     return false;
