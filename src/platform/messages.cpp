@@ -10,7 +10,6 @@
 namespace {
 
 constexpr size_t kMessageBytes = 1024;  // a longer message is cut here
-constexpr char kLineStart[] = "demo: ";
 
 std::string line_of(const char* format, va_list args) {
   char text[kMessageBytes];

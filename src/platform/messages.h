@@ -5,5 +5,8 @@
 
 #include <string>
 
+// How every line starts: the program's name.
+constexpr char kLineStart[] = "demo: ";
+
 // The line, "demo: " and the text, without its line end. `fatal`: the reason the program stops.
 void Say_Line(const std::string& line, bool fatal);

@@ -52,7 +52,9 @@ std::string ansi_path(const wchar_t* path) {
 void Say_Line(const std::string& line, bool fatal) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
-  if (fatal) MessageBoxA(nullptr, line.c_str(), kMessageBoxCaption, MB_OK | MB_ICONERROR);
+  // The box's caption names the program; its text is the rest of the line.
+  const std::string text = line.substr(std::string(kLineStart).size());
+  if (fatal) MessageBoxA(nullptr, text.c_str(), kMessageBoxCaption, MB_OK | MB_ICONERROR);
 }
 
 std::string Program_Folder() {
