@@ -1,7 +1,8 @@
 // The show in the browser, tested in headless Chromium with software WebGL (SwiftShader):
 //
 // - the page: it loads without an error, starts on a click, plays (frames advance, the whole
-//   track starts with the show and plays on), ends on Escape with its message, and plays again;
+//   track starts with the show and plays on), goes full screen and back, ends on Escape with its
+//   message, and plays again;
 // - trouble in plain words: no WebGL, or a file of the show missing;
 // - the picture: the page's test mode renders exact show times the way demo_capture does, and
 //   each frame is compared with the desktop's capture at the same show time. The desktop capture
@@ -110,13 +111,42 @@ async function screenText(page) {
 // "FPS: N" lines printed so far, as numbers.
 const fpsLines = (lines) => lines.filter((l) => l.startsWith('FPS: ')).map((l) => Number(l.slice(5)));
 
-// One run from the click to Escape; `start` clicks what starts it.
-async function playOnce(page, record, start, label, pictureFolder) {
+// The full-screen button while the show plays: the stage fills the screen with the picture at
+// 4:3, and F leaves full screen again, the show playing on throughout.
+async function testFullscreen(page) {
+  const fullscreenIs = (id) => page.waitForFunction(
+      (i) => (document.fullscreenElement?.id ?? null) === i, { timeout: 10000, polling: 100 }, id);
+  try {
+    await page.click('#fullscreen');
+    await fullscreenIs('stage');
+    const entered = await page.evaluate(() => {
+      const box = document.getElementById('canvas').getBoundingClientRect();
+      return { width: box.width, height: box.height, screenWidth: innerWidth,
+               screenHeight: innerHeight, state: window.demoState };
+    });
+    await page.keyboard.press('f');
+    await fullscreenIs(null);
+    const state = await page.evaluate(() => window.demoState);
+    const fills = Math.abs(entered.width - Math.min(entered.screenWidth,
+                                                    entered.screenHeight * 4 / 3)) < 1 &&
+                  Math.abs(entered.width * 3 - entered.height * 4) < 4;
+    check(fills && entered.state === 'playing' && state === 'playing',
+          `full screen: the button enters it (picture ${entered.width} × ${entered.height} on a` +
+          ` ${entered.screenWidth} × ${entered.screenHeight} screen), F leaves it, the show plays on`);
+  } catch (error) {
+    check(false, `full screen: the button enters it and F leaves it (${error.message})`);
+  }
+}
+
+// One run from the click to Escape; `start` clicks what starts it, `whilePlaying` (if given)
+// runs once the show plays.
+async function playOnce(page, record, start, label, pictureFolder, whilePlaying = null) {
   const linesBefore = record.lines.length;
   const soundsBefore = await page.evaluate(() => window.sounds.length);
   const clickedAt = await page.evaluate(() => performance.now());
   await start();
   await waitForState(page, 'playing');
+  if (whilePlaying) await whilePlaying();
   await sleep(PLAY_MS);
   const sound = await page.evaluate(async (from) => {
     const started = window.sounds.slice(from).find((s) => s.event === 'start');
@@ -161,7 +191,8 @@ async function testPage(browser, url, pictureFolder) {
     check(ready.visible && /Click to start/.test(ready.message) && ready.action === 'Start',
           `the loaded page asks for a click ("${ready.message.split('\n')[0]}")`);
     await page.screenshot({ path: path.join(pictureFolder, 'page-ready.png') });
-    await playOnce(page, record, () => page.click('#screen'), 'first run', pictureFolder);
+    await playOnce(page, record, () => page.click('#screen'), 'first run', pictureFolder,
+                   () => testFullscreen(page));
     await page.screenshot({ path: path.join(pictureFolder, 'page-ended.png') });
     await playOnce(page, record, () => page.click('#action'), 'played again', null);
   } catch (error) {
