@@ -5,6 +5,7 @@
 #include <SDL/SDL_opengl.h>
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
@@ -17,6 +18,7 @@
 #include "shell/shell.h"
 #include "show/intro.h"
 #include "support/test_display.h"
+#include "support/video_check.h"
 #include "support/work_folder.h"
 
 namespace {
@@ -107,53 +109,6 @@ void PrintTo(const video_case& c, std::ostream* out) {
   *out << c.file;
 }
 
-constexpr int kAudioRate = 44100;
-// H.264 at CRF 18 in yuv420p loses on average about a level per channel; a frame upside down or
-// with red and blue swapped is off by tens.
-constexpr double kMostMeanLoss = 4.0;
-constexpr double kMusicGain = static_cast<double>(kMusicVolume) / MIX_MAX_VOLUME;
-
-// Mono 16-bit samples of an audio stream at 44.1 kHz, decoded by ffmpeg.
-std::vector<Sint16> decoded_sound(const std::string& input_options) {
-  const std::string bytes =
-      command_output("ffmpeg -v error " + input_options + " -map 0:a -ac 1 -ar 44100 -f s16le -");
-  std::vector<Sint16> samples(bytes.size() / 2);
-  std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-  return samples;
-}
-
-struct sound_match {
-  int lag;            // samples by which the sound trails the music where it fits best
-  double difference;  // summed sample difference there
-  double loudness;    // summed sample size of the sound
-};
-
-// Where `sound` fits best onto the music scaled to the show's level, searched around `start`.
-sound_match match_sound(const std::vector<Sint16>& sound, const std::vector<Sint16>& music,
-                        int start) {
-  constexpr int kSkip = 2048;  // past the encoder's start-up
-  constexpr int kCompared = 4000;
-  constexpr int kSearch = 1500;  // samples either way
-  sound_match best{0, -1, 0};
-  if (sound.size() < static_cast<size_t>(kSkip + kCompared) ||
-      music.size() < static_cast<size_t>(start + kSkip + kCompared + kSearch)) {
-    ADD_FAILURE() << "too little sound: " << sound.size() << " and " << music.size() << " samples";
-    return best;
-  }
-  for (int i = kSkip; i < kSkip + kCompared; ++i) best.loudness += std::abs(sound[i]);
-  for (int lag = -kSearch; lag <= kSearch; ++lag) {
-    double difference = 0;
-    for (int i = kSkip; i < kSkip + kCompared; ++i) {
-      difference += std::abs(sound[i] - kMusicGain * music[start + lag + i]);
-    }
-    if (best.difference < 0 || difference < best.difference) {
-      best.difference = difference;
-      best.lag = lag;
-    }
-  }
-  return best;
-}
-
 class capture_video : public ::testing::TestWithParam<video_case> {};
 
 TEST_P(capture_video, HasTheShowsSizeRateAndSoundInStep) {
@@ -167,12 +122,7 @@ TEST_P(capture_video, HasTheShowsSizeRateAndSoundInStep) {
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(folder_entries(scratch.path()), std::vector<std::string>{c.file});
 
-  const std::string probe = "ffprobe -v error -of default=noprint_wrappers=1 ";
-  EXPECT_EQ(command_output(probe + "-count_packets -select_streams v -show_entries " +
-                           "stream=codec_name,width,height,r_frame_rate,nb_read_packets " + video),
-            c.probe);
-  EXPECT_EQ(command_output(probe + "-select_streams a -show_entries stream=codec_name " + video),
-            "codec_name=aac\n");
+  EXPECT_EQ(video_streams(video), std::string(c.probe) + "codec_name=aac\n");
 
   // The picture: the video's first frame is the first PNG frame of the same capture, up to the
   // encoder's loss, the right way up and with red and blue in their places.
@@ -180,21 +130,19 @@ TEST_P(capture_video, HasTheShowsSizeRateAndSoundInStep) {
   frame_args.push_back(scratch.path() + "/frames/");
   ASSERT_EQ(run_capture(frame_args).exit_code, 0);
   const std::vector<Uint8> png = png_rgb(frame_file(scratch.path() + "/frames", 0));
-  const std::string decoded =
-      command_output("ffmpeg -v error -i " + video + " -frames:v 1 -f rawvideo -pix_fmt rgb24 -");
-  ASSERT_EQ(decoded.size(), kFrameBytes);
   ASSERT_EQ(png.size(), kFrameBytes);
-  double difference = 0;
-  for (size_t i = 0; i < kFrameBytes; ++i) {
-    difference += std::abs(static_cast<int>(static_cast<Uint8>(decoded[i])) - png[i]);
-  }
-  EXPECT_LT(difference / kFrameBytes, kMostMeanLoss) << "the video's first frame is not the show's";
+  const double loss = first_frame_loss(video, png);
+  EXPECT_GE(loss, 0) << "the video's first frame is not " << kScreenWidth << " × " << kScreenHeight;
+  EXPECT_LT(loss, kMostMeanFrameLoss) << "the video's first frame is not the show's";
 
-  const std::vector<Sint16> music = decoded_sound("-i data/organ.ogg -t 2");
-  const std::vector<Sint16> sound = decoded_sound("-i " + video);
-  const sound_match match = match_sound(sound, music, c.music_start_ms * kAudioRate / 1000);
+  const sound_match match = match_video_sound(video, "data/organ.ogg", c.music_start_ms);
+  EXPECT_GE(match.difference, 0) << "too little sound";
   EXPECT_EQ(match.lag, 0) << "the sound is " << match.lag << " samples off";
   EXPECT_LT(match.difference, 0.05 * match.loudness) << "the sound is not the music at its level";
+  std::printf(
+      "[figures] %s: first frame off by %.2f levels on average, sound %d samples off, "
+      "%.2f %% from the music\n",
+      c.file, loss, match.lag, 100 * match.difference / match.loudness);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,5 +1,4 @@
-// Running demo_capture (and the shell commands that look at what it made) through the tests'
-// process runner, and looking at its output.
+// Running demo_capture through the tests' process runner, and looking at its output.
 #include "run_capture.h"
 
 #include <SDL/SDL_image.h>
@@ -12,8 +11,8 @@
 
 namespace {
 
-// Nothing here runs near this long (a capture of a second of show, an ffmpeg probe); it only
-// keeps a stuck program from holding the test until ctest gives up on it.
+// Nothing here runs near this long (a capture of a second of show); it only keeps a stuck program
+// from holding the test until ctest gives up on it.
 constexpr auto kCommandLimit = std::chrono::minutes(10);
 
 // A shell line run by /bin/sh, as std::system and popen run it.
@@ -62,10 +61,4 @@ std::vector<Uint8> png_rgb(const std::string& path) {
   }
   SDL_FreeSurface(loaded);
   return rgb;
-}
-
-std::string command_output(const std::string& command) {
-  spawned_process shell(shell_line(command));
-  shell.wait_for_end(kCommandLimit);
-  return shell.output_text();
 }

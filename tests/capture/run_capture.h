@@ -20,6 +20,3 @@ std::vector<std::string> lines_starting_with(const std::string& text, const std:
 
 // A PNG file's pixels as RGB bytes, top row first; empty when it cannot be loaded.
 std::vector<Uint8> png_rgb(const std::string& path);
-
-// The standard output of a shell command.
-std::string command_output(const std::string& command);
