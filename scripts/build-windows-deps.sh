@@ -77,7 +77,7 @@ manifest() {
   for p in "${sources[@]}"; do
     echo "src ${p%%=*} ${p#*=}"
   done
-  echo "recipe $(sha256sum "${BASH_SOURCE[0]}" | cut -c1-16)"
+  echo "recipe $(cat "${BASH_SOURCE[0]}" "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh" | sha256sum | cut -c1-16)"
 }
 versions=$(manifest)
 key=$(printf '%s\n' "$versions" | sha256sum | cut -c1-16)
@@ -108,18 +108,6 @@ log=$cache/build-$key.log
 : >"$log"
 say "building into $prefix (log: $log)"
 
-# Runs a step with its output in the log; on failure shows the end of the log.
-step() {
-  local what=$1
-  shift
-  echo "=== [$(($(date +%s) - started)) s] $what: $*" >>"$log"
-  if ! "$@" >>"$log" 2>&1; then
-    say "FAILED: $what. The end of $log:"
-    tail -n 40 "$log" >&2
-    exit 1
-  fi
-}
-
 # Source packages come from a deb-src entry for bookworm; one is added when there is none.
 have_deb_src() {
   grep -qsE '^[[:space:]]*deb-src[[:space:]].*bookworm' /etc/apt/sources.list /etc/apt/sources.list.d/*.list ||
@@ -145,21 +133,8 @@ EOF
   $sudo apt-get update -qq
 fi
 
-# Downloads are kept in the cache (by version), so a new recipe does not fetch them again.
 downloads=$cache/debian-sources
-mkdir -p "$downloads"
-fetch() {
-  local spec=$1 name=${1%%=*} version=${1#*=}
-  local dsc="$downloads/${name}_${version#*:}.dsc"
-  if [ ! -f "$dsc" ]; then
-    (cd "$downloads" && apt-get source -qq --download-only -o APT::Sandbox::User=root "$spec") >>"$log" 2>&1 || {
-      apt-get update -qq >>"$log" 2>&1 || true
-      (cd "$downloads" && apt-get source -qq --download-only -o APT::Sandbox::User=root "$spec") >>"$log" 2>&1
-    } || { tail -n 5 "$log" >&2; die "cannot download the Debian source package $spec"; }
-  fi
-  # Debian's patches applied, as in Debian's own build.
-  step "unpack $spec" dpkg-source --no-check -x "$dsc" "$work/$name"
-}
+source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
 
 # Fixed flags, no host-specific code; timestamps left out of the DLLs; build paths mapped away.
 export CC CXX
