@@ -2,8 +2,8 @@
 // a folder of the test's own: a short run ended by Escape or by closing the window, with its
 // progress pairs in stdout.txt; a picture that cannot be had, which the user is told in a message
 // box as well as in stderr.txt; the full-screen program on a screen too small for its mode; the
-// capture, whose progress and messages reach the console; and the zip on its own, with nothing but
-// what it holds.
+// capture, whose progress and messages reach the console, and its video made by an ffmpeg.exe; and
+// the zip on its own, with nothing but what it holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,11 +14,14 @@
 
 #include "support/demo_run.h"
 #include "support/programs_under_test.h"
+#include "support/test_pictures.h"
+#include "support/video_check.h"
 #include "support/wine_run.h"
 
 namespace {
 
 constexpr char kScreen[] = "1024x768x24";
+constexpr char kWindowsFfmpeg[] = TEST_WINDOWS_FFMPEG;  // empty: none built
 constexpr char kSmallScreen[] = "800x600x24";  // too small for the 1024 × 768 full-screen mode
 constexpr int kModeWidth = 1024;
 constexpr int kModeHeight = 768;
@@ -218,6 +221,51 @@ INSTANTIATE_TEST_SUITE_P(
                       // No ffmpeg.exe on wine's PATH: one line says what is missing.
                       capture_case{"VideoWithoutFfmpeg", {"show.mp4"}, 1, "ffmpeg.exe"}),
     [](const auto& info) { return info.param.name; });
+
+// ---- The capture's video, with the user's ffmpeg.exe
+// ----------------------------------------------
+
+// Its first frame and its sound, each against what they must be, as in the Linux capture's test;
+// the video is a Windows ffmpeg.exe's (from Debian's sources, scripts/build-windows-ffmpeg.sh),
+// put beside the programs as a user would, fed through the capture's pipe.
+TEST(CaptureVideo, WithAnFfmpegExeBesideItHoldsTheShowsFramesAndMusic) {
+  if (std::string(kWindowsFfmpeg).empty()) GTEST_SKIP() << "no ffmpeg.exe given to the build";
+  wine_screen screen(kScreen);
+  std::filesystem::copy_file(kWindowsFfmpeg, screen.unpacked.path() + "/ffmpeg.exe");
+  const auto capture = [&](const std::string& output) {
+    const auto started = test_clock::now();
+    auto run = run_with_wine(screen.program("demo_capture.exe"), screen.server.display(),
+                             screen.unpacked, {}, {"--to", "700", output});
+    EXPECT_TRUE(run->process().wait_for_end(kStartTimeout));
+    EXPECT_EQ(run->process().exit_status(), 0) << run->process().error_text();
+    const std::vector<std::string> errors = lines_of(run->process().error_text());
+    std::printf("[figures] demo_capture.exe --to 700 %s: %.1f s, \"%s\"\n", output.c_str(),
+                std::chrono::duration<double>(test_clock::now() - started).count(),
+                errors.empty() ? "" : errors.back().c_str());
+  };
+  capture("show.mp4");
+  capture("frames/");
+  const std::string video = screen.unpacked.path() + "/show.mp4";
+  for (const std::string& name : folder_entries(screen.unpacked.path()))
+    EXPECT_EQ(name.find(".partial-"), std::string::npos) << "left behind: " << name;
+
+  EXPECT_EQ(video_streams(video),
+            "codec_name=h264\nwidth=1024\nheight=768\nr_frame_rate=25/1\nnb_read_packets=6\n"
+            "codec_name=aac\n");
+  const decoded_picture first = read_png_rgb(screen.unpacked.path() + "/frames/frame-00000.png");
+  const double loss = first_frame_loss(video, first.rgb);
+  EXPECT_GE(loss, 0) << "the video's first frame is not " << kModeWidth << " × " << kModeHeight;
+  EXPECT_LT(loss, kMostMeanFrameLoss) << "the video's first frame is not the show's";
+  const sound_match match =
+      match_video_sound(video, std::string(kBuildDataFolder) + "/" + kMusicName, 0);
+  EXPECT_GE(match.difference, 0) << "too little sound";
+  EXPECT_EQ(match.lag, 0) << "the sound is " << match.lag << " samples off";
+  EXPECT_LT(match.difference, 0.05 * match.loudness) << "the sound is not the music at its level";
+  std::printf(
+      "[figures] the Windows video: first frame off by %.2f levels on average, sound %d "
+      "samples off, %.2f %% from the music\n",
+      loss, match.lag, 100 * match.difference / match.loudness);
+}
 
 // ---- The zip on its own -------------------------------------------------------------------------
 
