@@ -84,21 +84,10 @@ key=$(printf '%s\n' "$versions" | sha256sum | cut -c1-16)
 [ "${1:-}" = "--print-key" ] && { echo "$key"; exit 0; }
 prefix=$cache/mingw64-deps-$key
 
-if [ -f "$prefix/VERSIONS" ]; then
-  say "cached: $prefix"
-  echo "$prefix"
-  exit 0
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
+stop_if_built "$prefix/VERSIONS" "$prefix" "$cache/.lock-$key"
 
 # --- a build -------------------------------------------------------------------------------------
-mkdir -p "$cache"
-exec 9>"$cache/.lock-$key"
-flock 9
-if [ -f "$prefix/VERSIONS" ]; then  # another run built it while this one waited
-  say "cached: $prefix"
-  echo "$prefix"
-  exit 0
-fi
 started=$(date +%s)
 rm -rf "$prefix"  # a build cut short leaves no VERSIONS: start again
 mkdir -p "$prefix"/{include,lib,bin}
@@ -134,7 +123,6 @@ EOF
 fi
 
 downloads=$cache/debian-sources
-source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
 
 # Fixed flags, no host-specific code; timestamps left out of the DLLs; build paths mapped away.
 export CC CXX

@@ -35,19 +35,9 @@ key=$( {
   cat "${BASH_SOURCE[0]}" "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh" | sha256sum | cut -c1-16
 } | sha256sum | cut -c1-16)
 out=$cache/mingw64-ffmpeg-$key
-if [ -f "$out/ffmpeg.exe" ]; then
-  say "cached: $out/ffmpeg.exe"
-  echo "$out/ffmpeg.exe"
-  exit 0
-fi
+source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
+stop_if_built "$out/ffmpeg.exe" "$out/ffmpeg.exe" "$cache/.lock-ffmpeg-$key"
 
-mkdir -p "$cache"
-exec 9>"$cache/.lock-ffmpeg-$key"
-flock 9
-if [ -f "$out/ffmpeg.exe" ]; then  # another run built it while this one waited
-  echo "$out/ffmpeg.exe"
-  exit 0
-fi
 started=$(date +%s)
 work=$(mktemp -d "${TMPDIR:-/tmp}/mingw64-ffmpeg.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -57,7 +47,6 @@ log=$cache/build-ffmpeg-$key.log
 say "building $out/ffmpeg.exe (log: $log)"
 
 downloads=$cache/debian-sources
-source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
 jobs=$(nproc)
 export LC_ALL=C TZ=UTC
 
