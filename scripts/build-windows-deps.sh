@@ -77,14 +77,14 @@ manifest() {
   for p in "${sources[@]}"; do
     echo "src ${p%%=*} ${p#*=}"
   done
-  echo "recipe $(cat "${BASH_SOURCE[0]}" "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh" | sha256sum | cut -c1-16)"
+  echo "recipe $(cat "${BASH_SOURCE[0]}" "$(dirname "${BASH_SOURCE[0]}")/lib/debian-sources.sh" | sha256sum | cut -c1-16)"
 }
 versions=$(manifest)
 key=$(printf '%s\n' "$versions" | sha256sum | cut -c1-16)
 [ "${1:-}" = "--print-key" ] && { echo "$key"; exit 0; }
 prefix=$cache/mingw64-deps-$key
 
-source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian-sources.sh"
 stop_if_built "$prefix/VERSIONS" "$prefix" "$cache/.lock-$key"
 
 # --- a build -------------------------------------------------------------------------------------

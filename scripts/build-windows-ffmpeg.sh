@@ -32,10 +32,10 @@ key=$( {
   echo "cc $("$CC" -dumpfullversion)"
   dpkg-query -W -f='${Package} ${Version}\n' binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   printf '%s\n' "${sources[@]}"
-  cat "${BASH_SOURCE[0]}" "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh" | sha256sum | cut -c1-16
+  cat "${BASH_SOURCE[0]}" "$(dirname "${BASH_SOURCE[0]}")/lib/debian-sources.sh" | sha256sum | cut -c1-16
 } | sha256sum | cut -c1-16)
 out=$cache/mingw64-ffmpeg-$key
-source "$(dirname "${BASH_SOURCE[0]}")/debian-sources.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/lib/debian-sources.sh"
 stop_if_built "$out/ffmpeg.exe" "$out/ffmpeg.exe" "$cache/.lock-ffmpeg-$key"
 
 started=$(date +%s)

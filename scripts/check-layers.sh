@@ -6,12 +6,17 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
-# Each folder's layer number, top layer 0.
-declare -A layer
+# Each folder's layer number, top layer 0; and which of platform/'s sub-folders each folder may
+# include (its own always, for one of them).
+declare -A layer may_use
 n=0
 while read -r line; do
   line=${line%%#*}
   [ -z "${line// /}" ] && continue
+  if [[ $line =~ ^within\ platform:\ ([a-z_]+)(\ may\ use\ (.*))?$ ]]; then
+    may_use[${BASH_REMATCH[1]}]=" ${BASH_REMATCH[3]} "
+    continue
+  fi
   for folder in $line; do layer[$folder]=$n; done
   n=$((n + 1))
 done <"$root/src/LAYERS"
@@ -19,11 +24,24 @@ layer[tools]=-1  # the data generator stands above everything; it uses only the 
 
 bad=0
 check_file() {
-  local file=$1 own=$2 number text target
-  local pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]+)/'
+  local file=$1 own=$2 number text target sub own_sub
+  local pattern='^[[:space:]]*#[[:space:]]*include[[:space:]]*"([^"/]+)/(([^"/]+)/)?'
+  # The sub-folder of platform/ the file lies in, if any; elsewhere the file's own folder.
+  own_sub=$own
+  [[ $file =~ ^src/platform/([^/]+)/ ]] && own_sub=${BASH_REMATCH[1]}
   while IFS=: read -r number text; do
     [[ $text =~ $pattern ]] || continue  # no folder: a header beside the file
     target=${BASH_REMATCH[1]}
+    sub=${BASH_REMATCH[3]}
+    if [ "$target" = platform ] && [ -n "$sub" ] && [ "$sub" != "$own_sub" ]; then
+      if [ -z "${may_use[$sub]+x}" ]; then
+        echo "$file:$number: includes from platform/$sub/, which src/LAYERS does not list: $text"
+        bad=1
+      elif [[ ${may_use[$own_sub]:-} != *" $sub "* ]]; then
+        echo "$file:$number: may not include from platform/$sub/ (see src/LAYERS): $text"
+        bad=1
+      fi
+    fi
     if [ -z "${layer[$target]+x}" ]; then
       echo "$file:$number: includes from $target/, which src/LAYERS does not list: $text"
       bad=1

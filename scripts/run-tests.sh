@@ -28,7 +28,7 @@ windows_ffmpeg=$("$root/scripts/build-windows-ffmpeg.sh" | tail -n 1)
   -DDEMO_SDL12_COMPAT_DIR="$compat" -DDEMO_WINDOWS_BUILD="$BUILD_WINDOWS_DIR" -DDEMO_WINDOWS_FFMPEG="$windows_ffmpeg"
 
 # A headless X server of our own, 1024 × 768 like the demo's mode; it goes when we do.
-source "$root/scripts/xvfb.sh"
+source "$root/scripts/lib/xvfb.sh"
 start_xvfb 1024x768x24
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 

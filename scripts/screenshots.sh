@@ -21,7 +21,7 @@ first=4980
 last=51980
 frame_ms=40
 
-source "$root/scripts/xvfb.sh"
+source "$root/scripts/lib/xvfb.sh"
 start_xvfb 1024x768x24
 frames=$(mktemp -d)
 trap 'rm -rf "$frames"; kill "$XVFB_PID" 2>/dev/null || true' EXIT

@@ -8,4 +8,4 @@ if [ ! -f "$output/index.html" ]; then
   echo "No page in $output: run bash scripts/build-web.sh first." >&2
   exit 1
 fi
-exec node "$root/scripts/web-server.mjs" "$output" "${PORT:-8000}"
+exec node "$root/scripts/lib/web-server.mjs" "$output" "${PORT:-8000}"

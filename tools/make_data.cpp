@@ -10,7 +10,7 @@
 #include "ogg_writer.h"
 #include "organ.h"
 #include "picture.h"
-#include "platform/png_file.h"
+#include "png/png_file.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include "capture/capture_options.h"
 #include "capture/frame_schedule.h"
 #include "platform/platform.h"
-#include "platform/web_page.h"
+#include "platform/web/page.h"
 #include "programs/run_demo.h"
 #include "shell/frame.h"
 #include "shell/shell.h"

@@ -11,7 +11,7 @@
 #include <regex>
 
 #include "capture/partial_output.h"
-#include "platform/png_file.h"
+#include "png/png_file.h"
 #include "shell/shell.h"
 
 namespace {

@@ -70,9 +70,7 @@ std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::st
 std::string show_music_path() {
   const std::string picture = First_Existing(Data_File_Candidates(kPictureFile));
   if (picture.empty()) return "";
-  const std::string music =
-      picture.substr(0, picture.size() - std::string(kPictureFile).size()) + kMusicFile;
-  return First_Existing({music});
+  return First_Existing({music_beside(picture)});
 }
 
 video_sink::~video_sink() {

@@ -94,3 +94,7 @@ bool ogg_file_complete(const std::string& path) {
                                          std::istreambuf_iterator<char>());
   return ogg_stream_complete(bytes);
 }
+
+std::string cut_short_line(const std::string& path) {
+  return path + " is cut short (it does not end like a complete Ogg stream)";
+}

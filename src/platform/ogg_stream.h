@@ -13,3 +13,6 @@ bool ogg_stream_complete(const std::vector<unsigned char>& bytes);
 
 // The same for the file at `path`; false when it cannot be read.
 bool ogg_file_complete(const std::string& path);
+
+// The line that says the track at `path` is cut short.
+std::string cut_short_line(const std::string& path);

@@ -17,11 +17,20 @@ constexpr GLfloat kConstructionAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
 constexpr GLfloat kConstructionDiffuse[4] = {1.0f, 1.0f, 1.0f, 1.0f};
 constexpr GLfloat kConstructionPosition[4] = {5.0f, 2.0f, -10.0f, 1.0f};  // in eye coordinates
 
+}  // namespace
+
+std::string music_beside(const std::string& picture_path) {
+  return picture_path.substr(0, picture_path.size() - std::string(kPictureFile).size()) +
+         kMusicFile;
+}
+
+namespace {
+
 SDL_Surface* load_picture(std::string* music_path) {
   const std::vector<std::string> places = Data_File_Candidates(kPictureFile);
   const std::string path = First_Existing(places);
   if (path.empty()) throw show_error("cannot find the picture: tried " + Join_Places(places));
-  *music_path = path.substr(0, path.size() - std::string(kPictureFile).size()) + kMusicFile;
+  *music_path = music_beside(path);
   std::string error;
   SDL_Surface* picture = Load_Picture(path, &error);
   if (picture == nullptr) throw show_error(error);

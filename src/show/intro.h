@@ -28,6 +28,9 @@ constexpr Uint32 kShowLengthMs = 59000;  // the run ends once this long has pass
 constexpr char kPictureFile[] = "Devil-goat.png";
 constexpr char kMusicFile[] = "organ.ogg";
 
+// The music's path: organ.ogg in the folder of the picture found at `picture_path`.
+std::string music_beside(const std::string& picture_path);
+
 class intro {
  public:
   Sint32 elapsed;        // show time in ms

@@ -1,4 +1,4 @@
-// Wine from the tests: the environment comes from scripts/wine-env.sh through bash, the zip is
+// Wine from the tests: the environment comes from scripts/lib/wine-env.sh through bash, the zip is
 // unpacked with unzip, and windows are found with xdotool, all through the one process runner.
 #include "support/wine_run.h"
 

@@ -8,7 +8,7 @@ import os from 'node:os';
 import path from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-export { serve } from '../../scripts/web-server.mjs';
+export { serve } from '../../scripts/lib/web-server.mjs';
 
 const CHROMIUM = '/usr/bin/chromium';
 // Software WebGL, and nothing that would reach for the network.

@@ -62,7 +62,7 @@ key=$( (cd "$root" && git ls-files -z src tools cmake CMakeLists.txt tests/web/m
             ':!src/webgl' ':!src/browser' ':!src/platform/web*' |
           xargs -0 sha256sum; dpkg-query -W libgl1-mesa-dri) | sha256sum | cut -c1-16)
 cache=${XDG_CACHE_HOME:-$HOME/.cache}/organ-demo/web-reference-$key
-source "$root/scripts/xvfb.sh"
+source "$root/scripts/lib/xvfb.sh"
 start_xvfb 1024x768x24
 node "$root/tests/web/show.mjs" "$page" "$desktop/demo_capture" "$trees/musl_rand.so" \
   "$cache" "$trees/pictures" || failed=1

@@ -12,18 +12,14 @@
 #include <GL/gl.h>
 #include <emscripten.h>
 
-// stb_image (Debian's libstb-dev) is compiled here, for PNG files only.
-#define STBI_ONLY_PNG
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb_image.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
 #include "platform/messages.h"
 #include "platform/platform.h"
-#include "platform/web_page.h"
+#include "platform/stb/rgba_picture.h"
+#include "platform/web/page.h"
 
 namespace {
 
@@ -162,15 +158,9 @@ extern "C" int Mix_QuerySpec(int* rate, Uint16* format, int* channels) {
 void Keep_Freed_Memory() {}
 
 SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
-  int width = 0;
-  int height = 0;
-  int channels_in_file = 0;
-  Uint8* pixels = stbi_load(path.c_str(), &width, &height, &channels_in_file, kPixelBytes);
-  if (pixels == nullptr) {
-    *error = "cannot load " + path + ": " + stbi_failure_reason();
-    return nullptr;
-  }
-  return memory_surface(width, height, kPictureMasks, pixels);
+  Rgba_Picture rgba;
+  if (!Decode_Rgba_Picture(path, &rgba, error)) return nullptr;
+  return memory_surface(rgba.width, rgba.height, kPictureMasks, rgba.bytes.release());
 }
 
 SDL_Surface* Create_Canvas(int side) {

@@ -1,5 +1,5 @@
-// The track in the browser: decoded whole by the browser before the show starts, then played by
-// emscripten's SDL_mixer emulation on a free channel.
+// The track in the browser: decoded whole by the browser before the show starts, then played
+// (platform/track.cpp) by emscripten's SDL_mixer emulation on a free channel.
 //
 // emscripten's Mix_LoadWAV_RW returns before the browser has decoded the track and, when asked to
 // play it earlier, starts it only once decoding ends: the music would lag the show by the time
@@ -34,24 +34,17 @@ EM_JS(bool, audio_running, (), { return SDL.audioContext.state == 'running'; });
 
 Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
   if (!ogg_file_complete(path)) {
-    *error = path + " is cut short (it does not end like a complete Ogg stream)";
+    *error = cut_short_line(path);
     return nullptr;
   }
   // emscripten's SDL_mixer numbers its chunks and hands the number over as the pointer.
   auto* chunk = reinterpret_cast<Mix_Chunk*>(decode_into_chunk(path.c_str()));
-  if (chunk == nullptr) *error = "cannot decode " + path + ": the browser does not take it";
-  return chunk;
-}
-
-bool Play_Track(Mix_Chunk* track, int volume, std::string* error) {
-  // The page starts the program on a click, which lets the sound start; without one (the page's
-  // test mode) the browser holds it back.
-  if (!audio_running()) Complain("the browser holds the sound back until the page is clicked");
-  const int channel = Mix_PlayChannelTimed(-1, track, 0, -1);  // once, with no time limit
-  if (channel < 0) {
-    *error = Mix_GetError();
-    return false;
+  if (chunk == nullptr) {
+    *error = "cannot decode " + path + ": the browser does not take it";
+    return nullptr;
   }
-  Mix_Volume(channel, volume);
-  return true;
+  // The page starts the program on a click, which lets the sound start; without one (the page's
+  // test mode) the browser holds it back. The track is played as soon as it is loaded.
+  if (!audio_running()) Complain("the browser holds the sound back until the page is clicked");
+  return chunk;
 }

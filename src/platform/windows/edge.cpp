@@ -10,18 +10,14 @@
 #include <cstdio>
 #include <cstring>
 
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_ONLY_PNG         // the demo's picture is a PNG file; no other decoders are needed
-#define STBI_FAILURE_USERMSG  // reasons for a user ("Image not of any known type, or corrupt")
-#include <stb/stb_image.h>
-
 #include "platform/messages.h"
 #include "platform/platform.h"
+#include "platform/stb/rgba_picture.h"
 
 namespace {
 
 constexpr char kMessageBoxCaption[] = "demo";  // the name the lines on stderr start with
-constexpr int kRgbaChannels = 4;               // stb_image gives every picture as RGBA bytes
+constexpr int kRgbaChannels = 4;               // a decoded picture's bytes a pixel: R, G, B, A
 constexpr int kPixelBits = 32;                 // 4 bytes a pixel, no padding within a row
 // The bytes R, G, B, A in memory read as a little-endian word: the layout SDL_image gives an RGBA
 // PNG on Linux, so the painters see the same picture word for word.
@@ -72,14 +68,8 @@ void Choose_Video_Driver() {
 }
 
 // A Windows OpenGL driver renders with the graphics card, or is configured outside the program
-// (under wine, whose OpenGL is Mesa's, scripts/wine-env.sh sets it up for the tests).
+// (under wine, whose OpenGL is Mesa's, scripts/lib/wine-env.sh sets it up for the tests).
 void Tune_Software_Renderer() {}
-
-void Ignore_Mouse_Motion() {
-  // Queued, a moving mouse can fill SDL's 128 places within one slow frame, and a quit event
-  // arriving then is dropped; ignored, motion never enters the queue.
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
-}
 
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error) {
   // No library here writes to standard error on its own when there is no sound card.
@@ -91,30 +81,22 @@ bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::st
 void Keep_Freed_Memory() {
   // Nothing to tune: the C library's heap is the system's, which has no trim threshold to raise,
   // and a GL driver's working memory is the driver's own. (Under wine the driver is Mesa on glibc,
-  // inside this process; scripts/wine-env.sh sets glibc's tunables for it.)
+  // inside this process; scripts/lib/wine-env.sh sets glibc's tunables for it.)
 }
 
 SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
-  int width = 0;
-  int height = 0;
-  int channels_in_file = 0;
-  stbi_uc* rgba = stbi_load(path.c_str(), &width, &height, &channels_in_file, kRgbaChannels);
-  if (rgba == nullptr) {
-    *error = "cannot load " + path + ": " + stbi_failure_reason();
-    return nullptr;
-  }
-  SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, width, height, kPixelBits, kRedMask,
-                                              kGreenMask, kBlueMask, kAlphaMask);
+  Rgba_Picture rgba;
+  if (!Decode_Rgba_Picture(path, &rgba, error)) return nullptr;
+  SDL_Surface* picture = SDL_CreateRGBSurface(SDL_SWSURFACE, rgba.width, rgba.height, kPixelBits,
+                                              kRedMask, kGreenMask, kBlueMask, kAlphaMask);
   if (picture == nullptr) {
-    stbi_image_free(rgba);
     *error = "cannot load " + path + ": " + SDL_GetError();
     return nullptr;
   }
-  const size_t row_bytes = static_cast<size_t>(width) * kRgbaChannels;
-  for (int y = 0; y < height; ++y) {
+  const size_t row_bytes = static_cast<size_t>(rgba.width) * kRgbaChannels;
+  for (int y = 0; y < rgba.height; ++y) {
     std::memcpy(static_cast<Uint8*>(picture->pixels) + static_cast<size_t>(y) * picture->pitch,
-                rgba + y * row_bytes, row_bytes);
+                rgba.bytes.get() + y * row_bytes, row_bytes);
   }
-  stbi_image_free(rgba);
   return picture;
 }

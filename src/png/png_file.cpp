@@ -1,6 +1,6 @@
 // PNG output through libpng. Only the image data is written (no time stamp chunk),
 // so equal pixels always give an identical file.
-#include "platform/png_file.h"
+#include "png/png_file.h"
 
 #include <png.h>
 

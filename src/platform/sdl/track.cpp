@@ -1,4 +1,4 @@
-// The track through SDL_mixer: decoded whole into one chunk, then played once on a free channel.
+// The track through SDL_mixer: decoded whole into one chunk (platform/track.cpp plays it).
 //
 // A track cut anywhere past its headers still decodes, up to the cut, so the decoder reports no
 // error; played, it would stop partway and pass for the real one. Its Ogg pages tell: a complete
@@ -18,19 +18,9 @@ Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
     return nullptr;
   }
   if (!ogg_file_complete(path)) {
-    *error = path + " is cut short (it does not end like a complete Ogg stream)";
+    *error = cut_short_line(path);
     Mix_FreeChunk(chunk);
     return nullptr;
   }
   return chunk;
-}
-
-bool Play_Track(Mix_Chunk* track, int volume, std::string* error) {
-  const int channel = Mix_PlayChannelTimed(-1, track, 0, -1);  // once, with no time limit
-  if (channel < 0) {
-    *error = Mix_GetError();
-    return false;
-  }
-  Mix_Volume(channel, volume);
-  return true;
 }

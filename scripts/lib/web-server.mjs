@@ -2,7 +2,7 @@
 // folder read-only; POST /results/NAME keeps the body under NAME in memory (the page's test mode
 // hands its frames over that way). Run directly, it serves a folder on a given port:
 //
-//   node scripts/web-server.mjs FOLDER [PORT]
+//   node scripts/lib/web-server.mjs FOLDER [PORT]
 import { readFile } from 'node:fs/promises';
 import http from 'node:http';
 import path from 'node:path';

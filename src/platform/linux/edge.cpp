@@ -11,9 +11,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/linux/quiet_stderr.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
-#include "platform/quiet_stderr.h"
 
 namespace {
 
@@ -85,12 +85,6 @@ void Tune_Software_Renderer() {
   const long cores = sysconf(_SC_NPROCESSORS_ONLN);
   const long threads = std::clamp(kRasterThreadsPerCore * cores, 1L, kMostRasterThreads);
   setenv("LP_NUM_THREADS", std::to_string(threads).c_str(), 0);
-}
-
-void Ignore_Mouse_Motion() {
-  // Queued, a moving mouse can fill SDL's 128 places within one slow frame, and a quit event
-  // arriving then is dropped; ignored, motion never enters the queue.
-  SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
 }
 
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error) {
