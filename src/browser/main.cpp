@@ -13,12 +13,14 @@
 
 namespace {
 
+constexpr char kProgramName[] = "demo";  // argv[0] in the page is no name a visitor knows
 constexpr char kShowTimesFlag[] = "--at=";
 constexpr int kExitUsage = 2;
 
 }  // namespace
 
 extern "C" int SDL_main(int argc, char** argv) {
+  Set_Program_Voice(kProgramName, false);
   if (argc < 2) return Run_Demo(SDL_OPENGL);
   std::vector<Sint32> times;
   std::string error;

@@ -1,6 +1,6 @@
-// The test mode's frames. demo_capture draws frame n at show time 500 + n × 1000 / 25 ms on a
-// clock that only it moves, with the particles seeded by 1, reads the frames it keeps and hands
-// them on; this does the same in the page, reading the drawing buffer before the frame ends. The
+// The test mode's frames. demo_capture draws frame n at show time 500 + n × 1000 / 25 ms, with
+// the particles seeded by 1, reads the frames it keeps and hands them on; this runs the same
+// schedule in the page, reading the drawing buffer before the frame ends. The
 // frames the show draws here are therefore the capture's, drawn by WebGL and the GL layer.
 #include "browser/show_times.h"
 
@@ -10,14 +10,13 @@
 #include <optional>
 #include <sstream>
 
-#include "capture/capture_clock.h"
 #include "capture/capture_options.h"
 #include "capture/frame_schedule.h"
+#include "capture/scheduled_frames.h"
 #include "platform/platform.h"
 #include "platform/web/page.h"
-#include "programs/run_demo.h"
-#include "shell/frame.h"
 #include "shell/shell.h"
+#include "show/intro.h"
 
 namespace {
 
@@ -65,13 +64,10 @@ int Render_Show_Times(const std::vector<Sint32>& times) {
     wanted[n] = true;
   }
 
-  if (!InitStuff(SDL_OPENGL)) {
+  if (!InitStuff(SDL_OPENGL, kDefaultSeed)) {
     SDL_Quit();
     return kExitLeft;
   }
-  srand(kDefaultSeed);  // after InitStuff's seeding from the time, as in the capture
-  const Clock real_clock = demo_clock;
-  use_capture_clock();
   std::optional<intro> show;
   if (!Build_Show(&show)) {
     SDL_Quit();
@@ -79,20 +75,16 @@ int Render_Show_Times(const std::vector<Sint32>& times) {
   }
 
   std::string frame_times = "frame times (ms):";
-  Uint32 frame_start = real_clock.Ticks();
-  for (int n = 0; n < schedule.frames_to_draw() && running; ++n) {
-    set_capture_ticks(show->start_ticks + static_cast<Uint32>(schedule.offset(n)));
-    draw_frame(*show);
+  Uint32 frame_start = demo_clock.Ticks();
+  const scheduled_end end = run_scheduled_frames(*show, schedule, [&](int n) {
     if (wanted[n]) Hand_Frame_To_Page(schedule.show_time(n));
-    Events();
-    SDL_GL_SwapBuffers();
-    const Uint32 now = real_clock.Ticks();
+    const Uint32 now = demo_clock.Ticks();
     frame_times += " " + std::to_string(now - frame_start);
     frame_start = now;
-  }
+    return true;
+  });
   std::printf("%s\n", frame_times.c_str());
   std::fflush(stdout);
-  const bool left = !running;
   SDL_Quit();
-  return left ? kExitLeft : 0;
+  return end == scheduled_end::left ? kExitLeft : 0;
 }

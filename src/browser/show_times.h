@@ -12,7 +12,7 @@
 // refused later, by Render_Show_Times.
 bool Parse_Show_Times(const std::string& text, std::vector<Sint32>* times, std::string* error);
 
-// Runs the show on the capture's steady clock and with its particle seed, every frame from the
+// Runs the show on the capture's schedule and with its particle seed, every frame from the
 // start at its frame rate (the canvas piles up from frame to frame), and hands each frame at one
 // of `times` to the page. Prints how long each frame took, in real time, for the benchmark.
 // Returns the exit status: 0 when every frame was handed over, 1 when the show cannot start or

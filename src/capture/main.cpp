@@ -9,15 +9,17 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <vector>
 
-#include "capture/capture_clock.h"
-#include "capture/capture_loop.h"
+#include "capture/back_buffer.h"
 #include "capture/capture_options.h"
 #include "capture/frame_schedule.h"
 #include "capture/interruption.h"
 #include "capture/png_folder_sink.h"
 #include "capture/progress_bar.h"
+#include "capture/scheduled_frames.h"
 #include "capture/video_sink.h"
+#include "platform/platform.h"
 #include "platform/tool_services.h"
 #include "shell/shell.h"
 #include "show/intro.h"
@@ -28,7 +30,7 @@ constexpr int kExitFailure = 1;
 constexpr int kExitUsage = 2;
 
 void say(const std::string& message) {
-  std::fprintf(stderr, "demo_capture: %s\n", message.c_str());
+  Complain("%s", message.c_str());
 }
 
 // The output named on the command line, ready for frames, or null after `error` is set.
@@ -60,23 +62,27 @@ bool wants_help(int argc, char** argv) {
   return false;
 }
 
-// Builds the show on the capture's clock and runs the capture; false after one line on error.
-bool capture(const capture_options& options, const frame_schedule& schedule, frame_sink& sink) {
-  srand(options.seed);  // after InitStuff's seeding from the time: the particles' only seed
-  use_capture_clock();
+// Builds the show and runs the capture; false after one line on error.
+bool capture(const frame_schedule& schedule, frame_sink& sink) {
   std::optional<intro> show;
-  try {
-    show.emplace();
-  } catch (const std::bad_alloc&) {
-    say("out of memory while building the show");
-    return false;
-  } catch (const std::exception& e) {
-    say(e.what());
-    return false;
-  }
+  if (!Build_Show(&show)) return false;
   progress_bar progress(schedule.frames_to_draw(), stderr);
+  std::vector<Uint8> frame;
   std::string error;
-  if (!capture_frames(*show, schedule, sink, progress, &error)) {
+  const scheduled_end end = run_scheduled_frames(*show, schedule, [&](int n) {
+    if (schedule.kept(n)) {
+      read_back_buffer(&frame);
+      if (!sink.write_frame(frame, &error)) return false;
+    }
+    if (interrupted() && n + 1 < schedule.frames_to_draw()) {
+      error = "interrupted; nothing was written";
+      return false;
+    }
+    progress.update(n + 1);
+    return true;
+  });
+  if (end == scheduled_end::left) error = "interrupted; nothing was written";
+  if (end != scheduled_end::done) {
     progress.break_line();
     say(error);
     return false;
@@ -96,6 +102,7 @@ bool capture(const capture_options& options, const frame_schedule& schedule, fra
 }  // namespace
 
 int main(int argc, char** argv) {
+  Set_Program_Voice(argv[0], true);
   if (wants_help(argc, argv)) {
     std::printf("%s\n", kCaptureUsage);
     return 0;
@@ -126,7 +133,7 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   Set_Environment_Default("SDL_AUDIODRIVER", "dummy");  // the capture never plays sound aloud
-  bool done = InitStuff(SDL_OPENGL) && capture(options, schedule, *sink);
+  bool done = InitStuff(SDL_OPENGL, options.seed) && capture(schedule, *sink);
   if (!done) sink->abandon();
   SDL_Quit();
   if (done) {

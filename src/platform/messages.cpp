@@ -1,5 +1,5 @@
-// Complain and Complain_Fatal: printf-style text made into one line, "demo: " and the text, and
-// handed to the platform's Say_Line.
+// Complain and Complain_Fatal: printf-style text made into one line, the program's name, ": " and
+// the text, and handed to the platform's Say_Line.
 #include "platform/messages.h"
 
 #include <cstdarg>
@@ -10,27 +10,45 @@
 namespace {
 
 constexpr size_t kMessageBytes = 1024;  // a longer message is cut here
+constexpr char kExeSuffix[] = ".exe";   // left out of a Windows program's name
 
-std::string line_of(const char* format, va_list args) {
+Program_Voice voice = {"demo", false};
+
+void say(bool fatal, const char* format, va_list args) {
   char text[kMessageBytes];
   std::vsnprintf(text, sizeof text, format, args);
-  return kLineStart + std::string(text);
+  Say_Line(voice.name + ": " + text, text, fatal);
 }
 
 }  // namespace
 
+void Set_Program_Voice(const char* invocation, bool console) {
+  std::string name = invocation != nullptr ? invocation : "";
+  const size_t folder = name.find_last_of("/\\");
+  if (folder != std::string::npos) name.erase(0, folder + 1);
+  const std::string suffix = kExeSuffix;
+  if (name.size() > suffix.size() &&
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
+    name.erase(name.size() - suffix.size());
+  }
+  if (!name.empty()) voice.name = name;
+  voice.console = console;
+}
+
+const Program_Voice& Voice() {
+  return voice;
+}
+
 void Complain(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string line = line_of(format, args);
+  say(false, format, args);
   va_end(args);
-  Say_Line(line, false);
 }
 
 void Complain_Fatal(const char* format, ...) {
   va_list args;
   va_start(args, format);
-  const std::string line = line_of(format, args);
+  say(true, format, args);
   va_end(args);
-  Say_Line(line, true);
 }

@@ -34,8 +34,15 @@ extern Clock demo_clock;
 
 // ---- Messages -----------------------------------------------------------------------------------
 
-// One line on standard error, "demo: " and the text: trouble the demo gets over (no sound, a
-// window instead of the full screen).
+// Who speaks: each program's main says it once, before anything else. Every line then starts
+// with the program's name, taken from `invocation` (argv[0], without its folder and ".exe"). A
+// console program (the capture) speaks on standard error only; a program the user may start
+// without a console also shows the reason it stops where the user sees it (a message box on
+// Windows). Until it is called, lines start with "demo".
+void Set_Program_Voice(const char* invocation, bool console);
+
+// One line on standard error, the program's name, ": " and the text: trouble the demo gets over
+// (no sound, a window instead of the full screen).
 void Complain(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The same line for the reason the program stops. Where the user may not look at standard error

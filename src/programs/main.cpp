@@ -2,6 +2,7 @@
 // differing only in the video-mode flags.
 #include <SDL/SDL.h>
 
+#include "platform/platform.h"
 #include "programs/run_demo.h"
 
 #if DEMO_FULLSCREEN
@@ -10,6 +11,7 @@ constexpr Uint32 kVideoFlags = SDL_OPENGL | SDL_FULLSCREEN;
 constexpr Uint32 kVideoFlags = SDL_OPENGL;
 #endif
 
-extern "C" int SDL_main(int, char**) {
+extern "C" int SDL_main(int, char** argv) {
+  Set_Program_Voice(argv[0], false);
   return Run_Demo(kVideoFlags);
 }

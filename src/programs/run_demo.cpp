@@ -1,24 +1,11 @@
 // The demo's run: everything a program does between its entry and its exit.
 #include "programs/run_demo.h"
 
-#include <exception>
-#include <new>
+#include <optional>
 
-#include "platform/platform.h"
 #include "programs/frame_loop.h"
 #include "shell/shell.h"
-
-bool Build_Show(std::optional<intro>* show) {
-  try {
-    show->emplace();
-    return true;
-  } catch (const std::bad_alloc&) {
-    Complain_Fatal("out of memory while building the show");
-  } catch (const std::exception& e) {
-    Complain_Fatal("%s", e.what());
-  }
-  return false;
-}
+#include "show/intro.h"
 
 int Run_Demo(Uint32 video_flags) {
   if (!InitStuff(video_flags)) {

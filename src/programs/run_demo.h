@@ -4,14 +4,6 @@
 
 #include <SDL/SDL.h>
 
-#include <optional>
-
-#include "show/intro.h"
-
-// Builds the show into `show` (loading its data and starting the music); false, after one line
-// through Complain_Fatal, when it cannot be built.
-bool Build_Show(std::optional<intro>* show);
-
 // Plays the demo in a video mode of `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN);
 // returns the exit status: 0 at the end of the show or when the user leaves, 1 when it cannot
 // start.

@@ -7,9 +7,12 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <exception>
+#include <new>
 #include <string>
 
 #include "platform/platform.h"
+#include "show/intro.h"
 
 bool running;
 SDL_Event event;
@@ -43,9 +46,9 @@ SDL_Surface* OpenDisplay(Uint32 video_flags) {
 
 }  // namespace
 
-bool InitStuff(Uint32 video_flags) {
+bool InitStuff(Uint32 video_flags, std::optional<unsigned> seed) {
   running = true;
-  srand(static_cast<unsigned>(time(nullptr)));  // the particles' only seed
+  srand(seed ? *seed : static_cast<unsigned>(time(nullptr)));  // the particles' only seed
   Choose_Video_Driver();
   Tune_Software_Renderer();
   if (SDL_Init(0) < 0) {
@@ -87,4 +90,16 @@ void Events() {
   }
   pressed_key = SDL_GetKeyState(nullptr);
   if (pressed_key[SDLK_ESCAPE]) running = false;
+}
+
+bool Build_Show(std::optional<intro>* show) {
+  try {
+    show->emplace();
+    return true;
+  } catch (const std::bad_alloc&) {
+    Complain_Fatal("out of memory while building the show");
+  } catch (const std::exception& e) {
+    Complain_Fatal("%s", e.what());
+  }
+  return false;
 }

@@ -4,6 +4,10 @@
 
 #include <SDL/SDL.h>
 
+#include <optional>
+
+class intro;
+
 extern bool running;        // frames are run while true; once false it stays false
 extern SDL_Event event;     // the last event taken from SDL's queue
 extern Uint8* pressed_key;  // SDL's keyboard state, refreshed by every Events call
@@ -12,11 +16,16 @@ constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kScreenBits = 32;
 
-// Brings up the video mode with `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN), hides
-// the cursor, opens the audio device and sets the OpenGL state that never changes. Returns false,
-// after one line on standard error, when there is no display to draw on. A full-screen mode that
-// cannot be set falls back to a window, and a missing audio device to silence, each with a warning.
-bool InitStuff(Uint32 video_flags);
+// Seeds the particles' random numbers with `seed` (the live programs: the time), brings up the
+// video mode with `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN), hides the cursor,
+// opens the audio device and sets the OpenGL state that never changes. Returns false, after one
+// line on standard error, when there is no display to draw on. A full-screen mode that cannot be
+// set falls back to a window, and a missing audio device to silence, each with a warning.
+bool InitStuff(Uint32 video_flags, std::optional<unsigned> seed = std::nullopt);
+
+// Builds the show into `show` (loading its data and starting the music); false, after one line
+// through Complain_Fatal, when it cannot be built.
+bool Build_Show(std::optional<intro>* show);
 
 // Takes every pending event; a quit event or Escape held down ends the run after this frame.
 void Events();

@@ -18,6 +18,7 @@
 #include "shell/shell.h"
 #include "show/intro.h"
 #include "support/test_display.h"
+#include "support/test_pictures.h"
 #include "support/video_check.h"
 #include "support/work_folder.h"
 
@@ -66,7 +67,7 @@ TEST_F(capture_program, FrameNIsTheShowAtFiveHundredPlusFortyN) {
   intro show;
   for (int n = 0; n < kFrames; ++n) {
     const std::vector<Uint8> drawn = show_frame_at(show, 500 + 40 * n);
-    const std::vector<Uint8> captured = png_rgb(frame_file(folder, n));
+    const std::vector<Uint8> captured = read_png_rgb(frame_file(folder, n)).rgb;
     ASSERT_EQ(captured.size(), kFrameBytes) << "frame " << n;
     EXPECT_EQ(differing_bytes(captured, drawn), 0u) << "frame " << n;
     EXPECT_NE(std::count(captured.begin(), captured.end(), 0), static_cast<long>(kFrameBytes))
@@ -122,27 +123,14 @@ TEST_P(capture_video, HasTheShowsSizeRateAndSoundInStep) {
   ASSERT_EQ(run.exit_code, 0) << run.errors;
   EXPECT_EQ(folder_entries(scratch.path()), std::vector<std::string>{c.file});
 
-  EXPECT_EQ(video_streams(video), std::string(c.probe) + "codec_name=aac\n");
-
   // The picture: the video's first frame is the first PNG frame of the same capture, up to the
   // encoder's loss, the right way up and with red and blue in their places.
   std::vector<std::string> frame_args = c.args;
   frame_args.push_back(scratch.path() + "/frames/");
   ASSERT_EQ(run_capture(frame_args).exit_code, 0);
-  const std::vector<Uint8> png = png_rgb(frame_file(scratch.path() + "/frames", 0));
-  ASSERT_EQ(png.size(), kFrameBytes);
-  const double loss = first_frame_loss(video, png);
-  EXPECT_GE(loss, 0) << "the video's first frame is not " << kScreenWidth << " × " << kScreenHeight;
-  EXPECT_LT(loss, kMostMeanFrameLoss) << "the video's first frame is not the show's";
-
-  const sound_match match = match_video_sound(video, "data/organ.ogg", c.music_start_ms);
-  EXPECT_GE(match.difference, 0) << "too little sound";
-  EXPECT_EQ(match.lag, 0) << "the sound is " << match.lag << " samples off";
-  EXPECT_LT(match.difference, 0.05 * match.loudness) << "the sound is not the music at its level";
-  std::printf(
-      "[figures] %s: first frame off by %.2f levels on average, sound %d samples off, "
-      "%.2f %% from the music\n",
-      c.file, loss, match.lag, 100 * match.difference / match.loudness);
+  const decoded_picture first = read_png_rgb(frame_file(scratch.path() + "/frames", 0));
+  expect_captured_video(c.file, video, std::string(c.probe) + "codec_name=aac\n", first.rgb,
+                        "data/organ.ogg", c.music_start_ms);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -1,8 +1,6 @@
 // Running demo_capture through the tests' process runner, and looking at its output.
 #include "run_capture.h"
 
-#include <SDL/SDL_image.h>
-
 #include <chrono>
 #include <sstream>
 
@@ -47,18 +45,4 @@ std::vector<std::string> lines_starting_with(const std::string& text, const std:
     if (line.compare(0, prefix.size(), prefix) == 0) lines.push_back(line);
   }
   return lines;
-}
-
-std::vector<Uint8> png_rgb(const std::string& path) {
-  SDL_Surface* loaded = IMG_Load(path.c_str());
-  if (loaded == nullptr) return {};
-  std::vector<Uint8> rgb;
-  if (loaded->format->BytesPerPixel == 3) {
-    const Uint8* pixels = static_cast<const Uint8*>(loaded->pixels);
-    for (int y = 0; y < loaded->h; ++y) {
-      rgb.insert(rgb.end(), pixels + y * loaded->pitch, pixels + y * loaded->pitch + loaded->w * 3);
-    }
-  }
-  SDL_FreeSurface(loaded);
-  return rgb;
 }

@@ -17,6 +17,3 @@ capture_run run_capture(const std::vector<std::string>& args, const std::string&
 
 // The lines of `text` that start with `prefix`.
 std::vector<std::string> lines_starting_with(const std::string& text, const std::string& prefix);
-
-// A PNG file's pixels as RGB bytes, top row first; empty when it cannot be loaded.
-std::vector<Uint8> png_rgb(const std::string& path);

@@ -1,6 +1,10 @@
 // Looking at a captured video with Debian's ffmpeg and ffprobe.
 #include "support/video_check.h"
 
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
 #include <SDL/SDL_mixer.h>
 
 #include <chrono>
@@ -88,4 +92,21 @@ sound_match match_video_sound(const std::string& video, const std::string& music
     }
   }
   return best;
+}
+
+void expect_captured_video(const std::string& name, const std::string& video,
+                           const std::string& streams, const std::vector<uint8_t>& first_frame,
+                           const std::string& music_path, int music_start_ms) {
+  EXPECT_EQ(video_streams(video), streams);
+  const double loss = first_frame_loss(video, first_frame);
+  EXPECT_GE(loss, 0) << "the video's first frame is not the frames' size";
+  EXPECT_LT(loss, kMostMeanFrameLoss) << "the video's first frame is not the show's";
+  const sound_match match = match_video_sound(video, music_path, music_start_ms);
+  EXPECT_GE(match.difference, 0) << "too little sound";
+  EXPECT_EQ(match.lag, 0) << "the sound is " << match.lag << " samples off";
+  EXPECT_LT(match.difference, 0.05 * match.loudness) << "the sound is not the music at its level";
+  std::printf(
+      "[figures] %s: first frame off by %.2f levels on average, sound %d samples off, "
+      "%.2f %% from the music\n",
+      name.c_str(), loss, match.lag, 100 * match.difference / match.loudness);
 }

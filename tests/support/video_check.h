@@ -33,3 +33,11 @@ struct sound_match {
 };
 sound_match match_video_sound(const std::string& video, const std::string& music_path,
                               int start_ms);
+
+// The checks every captured video must pass, as gtest expectations: ffprobe's `streams` (as
+// video_streams gives them), its first frame `first_frame` (the same capture's first PNG frame, 3
+// bytes a pixel) up to the encoder's loss, and its sound the music at `music_path` from
+// `music_start_ms`, in step and at the show's level. Prints the figures under `name`.
+void expect_captured_video(const std::string& name, const std::string& video,
+                           const std::string& streams, const std::vector<uint8_t>& first_frame,
+                           const std::string& music_path, int music_start_ms);

@@ -249,22 +249,12 @@ TEST(CaptureVideo, WithAnFfmpegExeBesideItHoldsTheShowsFramesAndMusic) {
   for (const std::string& name : folder_entries(screen.unpacked.path()))
     EXPECT_EQ(name.find(".partial-"), std::string::npos) << "left behind: " << name;
 
-  EXPECT_EQ(video_streams(video),
-            "codec_name=h264\nwidth=1024\nheight=768\nr_frame_rate=25/1\nnb_read_packets=6\n"
-            "codec_name=aac\n");
   const decoded_picture first = read_png_rgb(screen.unpacked.path() + "/frames/frame-00000.png");
-  const double loss = first_frame_loss(video, first.rgb);
-  EXPECT_GE(loss, 0) << "the video's first frame is not " << kModeWidth << " × " << kModeHeight;
-  EXPECT_LT(loss, kMostMeanFrameLoss) << "the video's first frame is not the show's";
-  const sound_match match =
-      match_video_sound(video, std::string(kBuildDataFolder) + "/" + kMusicName, 0);
-  EXPECT_GE(match.difference, 0) << "too little sound";
-  EXPECT_EQ(match.lag, 0) << "the sound is " << match.lag << " samples off";
-  EXPECT_LT(match.difference, 0.05 * match.loudness) << "the sound is not the music at its level";
-  std::printf(
-      "[figures] the Windows video: first frame off by %.2f levels on average, sound %d "
-      "samples off, %.2f %% from the music\n",
-      loss, match.lag, 100 * match.difference / match.loudness);
+  expect_captured_video(
+      "the Windows video", video,
+      "codec_name=h264\nwidth=1024\nheight=768\nr_frame_rate=25/1\nnb_read_packets=6\n"
+      "codec_name=aac\n",
+      first.rgb, std::string(kBuildDataFolder) + "/" + kMusicName, 0);
 }
 
 // ---- The zip on its own -------------------------------------------------------------------------

@@ -58,7 +58,7 @@ SDL_Surface* to_32_bits(SDL_Surface* surface) {
 }  // namespace
 
 // Whoever starts a Linux program sees its standard error, fatal lines and warnings alike.
-void Say_Line(const std::string& line, bool) {
+void Say_Line(const std::string& line, const std::string&, bool) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
 }

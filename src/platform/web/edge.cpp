@@ -110,7 +110,7 @@ EM_JS(void, hand_drawing_buffer, (int show_time), {
 }  // namespace
 
 // Nobody looks at a page's console: the page shows the reason the program stops too.
-void Say_Line(const std::string& line, bool fatal) {
+void Say_Line(const std::string& line, const std::string&, bool fatal) {
   if (fatal) {
     tell_page_fatal(line.c_str());
   } else {

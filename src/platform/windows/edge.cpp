@@ -16,9 +16,8 @@
 
 namespace {
 
-constexpr char kMessageBoxCaption[] = "demo";  // the name the lines on stderr start with
-constexpr int kRgbaChannels = 4;               // a decoded picture's bytes a pixel: R, G, B, A
-constexpr int kPixelBits = 32;                 // 4 bytes a pixel, no padding within a row
+constexpr int kRgbaChannels = 4;  // a decoded picture's bytes a pixel: R, G, B, A
+constexpr int kPixelBits = 32;    // 4 bytes a pixel, no padding within a row
 // The bytes R, G, B, A in memory read as a little-endian word: the layout SDL_image gives an RGBA
 // PNG on Linux, so the painters see the same picture word for word.
 constexpr Uint32 kRedMask = 0x000000FF;
@@ -44,13 +43,14 @@ std::string ansi_path(const wchar_t* path) {
 }  // namespace
 
 // SDL's start-up code sends standard error into stderr.txt beside the program. A program started
-// by a double click shows no console, so the reason it stops is shown in a message box as well.
-void Say_Line(const std::string& line, bool fatal) {
+// by a double click shows no console, so the reason it stops is shown in a message box as well,
+// whose caption names the program; a console program (the capture) has its console for that.
+void Say_Line(const std::string& line, const std::string& text, bool fatal) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
-  // The box's caption names the program; its text is the rest of the line.
-  const std::string text = line.substr(std::string(kLineStart).size());
-  if (fatal) MessageBoxA(nullptr, text.c_str(), kMessageBoxCaption, MB_OK | MB_ICONERROR);
+  if (fatal && !Voice().console) {
+    MessageBoxA(nullptr, text.c_str(), Voice().name.c_str(), MB_OK | MB_ICONERROR);
+  }
 }
 
 std::string Program_Folder() {
