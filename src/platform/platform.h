@@ -2,10 +2,11 @@
 //
 // The show, the shell and the capture never ask which platform they are on. They read the clock,
 // find and load their data, keep their canvas, play their track and report trouble through the
-// functions below; each platform (Linux, Windows, the browser) gives one implementation file of
-// them, picked by the build. A port replaces that file and touches nothing above it. OpenGL itself
-// is the other half of the edge: the desktop builds link the system's GL and GLU, the browser
-// build links our own subset of them over WebGL.
+// functions below. What every platform shares is implemented beside this file; each platform
+// (Linux, Windows, the browser) adds one folder (linux/, windows/, web/), picked by the build, and
+// what two of them share has a folder of its own (sdl/, stb/). A port adds one folder and touches
+// nothing above the edge. OpenGL itself is the other half of the edge: the desktop builds link
+// the system's GL and GLU, the browser build links our own subset of them over WebGL.
 #pragma once
 
 #include <SDL/SDL.h>

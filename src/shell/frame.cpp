@@ -1,4 +1,4 @@
-// The frame's drawing steps, in the order the frame loop has always run them.
+// The frame's drawing steps: clear, the camera one unit back, the show inside a pushed matrix.
 #include "shell/frame.h"
 
 #include <SDL/SDL_opengl.h>

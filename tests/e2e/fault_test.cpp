@@ -86,6 +86,7 @@ struct display_case {
   std::string name;
   std::string program;
   bool unset;  // DISPLAY not set at all, rather than naming a server that is not there
+  std::vector<std::string> arguments;
 };
 
 void PrintTo(const display_case& c, std::ostream* out) {
@@ -98,6 +99,7 @@ TEST_P(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
   work_folder folder;
   launch_options options;
   options.program = GetParam().program;
+  options.arguments = GetParam().arguments;
   options.working_folder = folder.path();
   if (GetParam().unset) {
     options.unset = {"DISPLAY"};
@@ -110,14 +112,19 @@ TEST_P(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
   EXPECT_TRUE(r.output.empty()) << "standard output: " << r.output.front();
   ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(r.errors);
   EXPECT_TRUE(contains(r.errors[0], "display")) << r.errors[0];
+  // The line speaks under the program's own name, start-up failures included.
+  const std::string name = std::filesystem::path(GetParam().program).filename().string();
+  EXPECT_EQ(r.errors[0].rfind(name + ": ", 0), 0u) << r.errors[0];
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, NoDisplay,
-                         ::testing::Values(display_case{"WindowUnset", kWindowProgram, true},
-                                           display_case{"WindowNowhere", kWindowProgram, false},
-                                           display_case{"FullscreenUnset", kFullscreenProgram,
-                                                        true}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Programs, NoDisplay,
+    ::testing::Values(display_case{"WindowUnset", kWindowProgram, true},
+                      display_case{"WindowNowhere", kWindowProgram, false},
+                      display_case{"FullscreenUnset", kFullscreenProgram, true},
+                      display_case{
+                          "CaptureUnset", kCaptureProgram, true, {"--to", "500", "frames/"}}),
+    [](const auto& info) { return info.param.name; });
 
 // ---- Pictures that cannot be shown --------------------------------------------------------------
 

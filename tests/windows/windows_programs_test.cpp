@@ -27,8 +27,8 @@ constexpr int kModeWidth = 1024;
 constexpr int kModeHeight = 768;
 constexpr auto kStartTimeout = 60s;  // the first start of a wine prefix takes seconds
 constexpr auto kEndTimeout = 30s;
-constexpr char kMessageBoxName[] = "^demo$";     // the box's caption
-constexpr char kDemoWindowName[] = "^SDL_app$";  // SDL names its window after its window class
+constexpr char kMessageBoxName[] = "^demo_window$";  // the box's caption: the program's name
+constexpr char kDemoWindowName[] = "^SDL_app$";      // SDL names its window after its window class
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -182,11 +182,14 @@ TEST(FullscreenProgram, OnAScreenThatRefusesTheModeItShowsInAWindowWithOneWarnin
 
 // ---- The capture, a console program ------------------------------------------------------------
 
+enum class capture_start { plain, no_picture, no_display };
+
 struct capture_case {
   std::string name;
   std::vector<std::string> arguments;
   int status;
   std::string says;  // in its last line
+  capture_start start = capture_start::plain;
 };
 
 void PrintTo(const capture_case& c, std::ostream* out) {
@@ -197,14 +200,18 @@ class CaptureProgram : public ::testing::TestWithParam<capture_case> {};
 
 TEST_P(CaptureProgram, SpeaksOnTheConsoleNotIntoFilesBesideIt) {
   const capture_case& c = GetParam();
-  wine_screen screen(kScreen);
-  auto run = run_with_wine(screen.program("demo_capture.exe"), screen.server.display(),
-                           screen.unpacked, {}, c.arguments);
-  ASSERT_TRUE(run->process().wait_for_end(kStartTimeout));
+  wine_screen screen(kScreen, c.start != capture_start::no_picture);
+  const std::string display =
+      c.start == capture_start::no_display ? unused_display() : screen.server.display();
+  auto run =
+      run_with_wine(screen.program("demo_capture.exe"), display, screen.unpacked, {}, c.arguments);
+  // A console program never waits on a message box: it ends by itself, whatever went wrong.
+  ASSERT_TRUE(run->process().wait_for_end(kStartTimeout)) << "the capture did not end by itself";
   EXPECT_EQ(run->process().exit_status(), c.status);
   const std::vector<std::string> errors = lines_of(run->process().error_text());
   ASSERT_FALSE(errors.empty());
   EXPECT_TRUE(contains(errors.back(), c.says)) << errors.back();
+  EXPECT_EQ(errors.back().rfind("demo_capture: ", 0), 0u) << errors.back();
   EXPECT_FALSE(std::filesystem::exists(screen.stdout_file()));
   EXPECT_FALSE(std::filesystem::exists(screen.stderr_file()));
   for (const std::string& name : folder_entries(screen.unpacked.path()))
@@ -214,12 +221,19 @@ TEST_P(CaptureProgram, SpeaksOnTheConsoleNotIntoFilesBesideIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Outputs, CaptureProgram,
-    ::testing::Values(capture_case{"Frames",
-                                   {"--fps", "1", "--to", "1500", "frames/"},
-                                   0,
-                                   "wrote 2 frames to frames/"},
-                      // No ffmpeg.exe on wine's PATH: one line says what is missing.
-                      capture_case{"VideoWithoutFfmpeg", {"show.mp4"}, 1, "ffmpeg.exe"}),
+    ::testing::Values(
+        capture_case{
+            "Frames", {"--fps", "1", "--to", "1500", "frames/"}, 0, "wrote 2 frames to frames/"},
+        // No ffmpeg.exe on wine's PATH: one line says what is missing.
+        capture_case{"VideoWithoutFfmpeg", {"show.mp4"}, 1, "ffmpeg.exe"},
+        // Start-up failures: on the console, under the capture's name, no box.
+        capture_case{"NoPicture",
+                     {"--to", "500", "frames/"},
+                     1,
+                     "cannot find the picture",
+                     capture_start::no_picture},
+        capture_case{
+            "NoDisplay", {"--to", "500", "frames/"}, 1, "display", capture_start::no_display}),
     [](const auto& info) { return info.param.name; });
 
 // ---- The capture's video, with the user's ffmpeg.exe
