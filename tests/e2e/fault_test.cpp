@@ -119,9 +119,9 @@ TEST_P(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
 
 INSTANTIATE_TEST_SUITE_P(
     Programs, NoDisplay,
-    ::testing::Values(display_case{"WindowUnset", kWindowProgram, true},
-                      display_case{"WindowNowhere", kWindowProgram, false},
-                      display_case{"FullscreenUnset", kFullscreenProgram, true},
+    ::testing::Values(display_case{"WindowUnset", kWindowProgram, true, {}},
+                      display_case{"WindowNowhere", kWindowProgram, false, {}},
+                      display_case{"FullscreenUnset", kFullscreenProgram, true, {}},
                       display_case{
                           "CaptureUnset", kCaptureProgram, true, {"--to", "500", "frames/"}}),
     [](const auto& info) { return info.param.name; });

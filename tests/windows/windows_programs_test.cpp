@@ -222,10 +222,13 @@ TEST_P(CaptureProgram, SpeaksOnTheConsoleNotIntoFilesBesideIt) {
 INSTANTIATE_TEST_SUITE_P(
     Outputs, CaptureProgram,
     ::testing::Values(
-        capture_case{
-            "Frames", {"--fps", "1", "--to", "1500", "frames/"}, 0, "wrote 2 frames to frames/"},
+        capture_case{"Frames",
+                     {"--fps", "1", "--to", "1500", "frames/"},
+                     0,
+                     "wrote 2 frames to frames/",
+                     capture_start::plain},
         // No ffmpeg.exe on wine's PATH: one line says what is missing.
-        capture_case{"VideoWithoutFfmpeg", {"show.mp4"}, 1, "ffmpeg.exe"},
+        capture_case{"VideoWithoutFfmpeg", {"show.mp4"}, 1, "ffmpeg.exe", capture_start::plain},
         // Start-up failures: on the console, under the capture's name, no box.
         capture_case{"NoPicture",
                      {"--to", "500", "frames/"},
