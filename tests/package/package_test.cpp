@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <iostream>
 #include <regex>
 #include <string>
 #include <utility>
@@ -96,9 +97,12 @@ class InstalledPackage : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (geteuid() != 0) {
-      if (run_command({"sudo", "-n", "true"}, kToolTimeout).status != 0)
-        GTEST_SKIP() << "package tests skipped: installing " << kPackage
-                     << " needs root or sudo without a password";
+      if (run_command({"sudo", "-n", "true"}, kToolTimeout).status != 0) {
+        skipped_ = true;  // said once here; every test then skips
+        std::cout << "package tests skipped: installing " << kPackage
+                  << " needs root or sudo without a password\n";
+        return;
+      }
       as_root_ = {"sudo", "-n"};
     }
     if (installed()) {
@@ -124,6 +128,7 @@ class InstalledPackage : public ::testing::Test {
   }
 
   void SetUp() override {
+    if (skipped_) GTEST_SKIP();
     if (!problem_.empty()) GTEST_FAIL() << problem_;
   }
 
@@ -135,12 +140,14 @@ class InstalledPackage : public ::testing::Test {
   }
 
   static std::vector<std::string> as_root_;  // the command that runs apt-get as root, if any
+  static bool skipped_;                      // no way to install it here
   static std::string problem_;               // why the package is not there to test
   static bool installed_by_us_;
   static std::vector<std::string> files_;  // the package's files, as dpkg listed them
 };
 
 std::vector<std::string> InstalledPackage::as_root_;
+bool InstalledPackage::skipped_ = false;
 std::string InstalledPackage::problem_;
 bool InstalledPackage::installed_by_us_ = false;
 std::vector<std::string> InstalledPackage::files_;
