@@ -21,6 +21,12 @@ if [ "${1:-}" = "--test" ]; then
     libsdl2-2.0-0                             # what libsdl1.2-compat, unpacked by the tests, needs
   )
 fi
+if [ "${1:-}" = "--deb" ] || [ "${1:-}" = "--test" ]; then
+  packages+=(dpkg-dev file)  # build-deb.sh (--deb): CPack finds the dependencies with dpkg-shlibdeps
+fi
+if [ "${1:-}" = "--test" ]; then
+  packages+=(lintian desktop-file-utils man-db)  # the package's tests: its review, menu entries, pages
+fi
 if [ "${1:-}" = "--windows" ]; then
   packages+=(zip unzip)  # the Windows build's package, and the tests that unpack it
 fi

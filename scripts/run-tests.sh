@@ -23,9 +23,12 @@ export BUILD_WINDOWS_DIR=${BUILD_WINDOWS_DIR:-$root/build-windows}
 "$root/scripts/build-windows.sh" -DDEMO_WERROR=ON >/dev/null
 # A Windows ffmpeg.exe (Debian's sources, cached) for the test of the Windows capture's video.
 windows_ffmpeg=$("$root/scripts/build-windows-ffmpeg.sh" | tail -n 1)
+# The Debian package, which the package tests install into this machine, play and remove again.
+deb=$("$root/scripts/build-deb.sh" -DDEMO_WERROR=ON | tail -n 1)
 
 "$root/scripts/build.sh" -DDEMO_TESTS=ON -DDEMO_WERROR=ON -DDEMO_SANITIZED_BUILD="$sanitized" \
-  -DDEMO_SDL12_COMPAT_DIR="$compat" -DDEMO_WINDOWS_BUILD="$BUILD_WINDOWS_DIR" -DDEMO_WINDOWS_FFMPEG="$windows_ffmpeg"
+  -DDEMO_SDL12_COMPAT_DIR="$compat" -DDEMO_WINDOWS_BUILD="$BUILD_WINDOWS_DIR" -DDEMO_WINDOWS_FFMPEG="$windows_ffmpeg" \
+  -DDEMO_DEB_PACKAGE="$deb"
 
 # A headless X server of our own, 1024 × 768 like the demo's mode; it goes when we do.
 source "$root/scripts/lib/xvfb.sh"

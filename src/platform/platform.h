@@ -53,7 +53,8 @@ void Complain_Fatal(const char* format, ...) __attribute__((format(printf, 1, 2)
 // ---- Data files ---------------------------------------------------------------------------------
 
 // The places to look for a data file named `name` ("Devil-goat.png"), in the order to try them:
-// "data/" in the working directory, then the "data/" folder beside the program.
+// "data/" in the working directory, then the "data/" folder beside the program, then the folder an
+// installed package keeps its data in, where the build installs one.
 std::vector<std::string> Data_File_Candidates(const std::string& name);
 
 // The folder of the running program, ending in a separator, or "" when it cannot be told.

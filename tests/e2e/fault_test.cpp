@@ -179,11 +179,14 @@ TEST(MissingPicture, TheLineNamesEveryPlaceTried) {
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.status, 1);
   ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(r.errors);
-  // Relative to the working folder, and beside the program (under its real path).
+  // Relative to the working folder, beside the program (under its real path), and where
+  // installing puts the data.
   const std::string beside =
       std::filesystem::canonical(program_folder.path()).string() + "/data/" + kPictureName;
   EXPECT_TRUE(contains(r.errors[0], std::string("data/") + kPictureName)) << r.errors[0];
   EXPECT_TRUE(contains(r.errors[0], beside)) << r.errors[0];
+  EXPECT_TRUE(contains(r.errors[0], std::string(kInstalledDataFolder) + kPictureName))
+      << r.errors[0];
 }
 
 // ---- Pictures in other layouts and sizes --------------------------------------------------------

@@ -73,11 +73,25 @@ demo_run::demo_run(const std::string& program, const std::string& display,
     : display_(display) {
   if (access(folder.data_folder().c_str(), F_OK) == 0)
     watch_ = std::make_unique<file_watch>(folder.data_folder());
+  start(program, folder.path(), std::move(extra), std::move(arguments));
+}
+
+demo_run::demo_run(const std::string& program, const std::string& display,
+                   const std::string& working_folder,
+                   std::vector<std::pair<std::string, std::string>> extra,
+                   std::vector<std::string> arguments)
+    : display_(display) {
+  start(program, working_folder, std::move(extra), std::move(arguments));
+}
+
+void demo_run::start(const std::string& program, const std::string& working_folder,
+                     std::vector<std::pair<std::string, std::string>> extra,
+                     std::vector<std::string> arguments) {
   launch_options options;
   options.program = program;
   options.arguments = std::move(arguments);
-  options.working_folder = folder.path();
-  options.environment = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}};
+  options.working_folder = working_folder;
+  options.environment = {{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}};
   for (auto& setting : extra) {
     bool replaced = false;
     for (auto& existing : options.environment)

@@ -58,6 +58,11 @@ class demo_run {
   demo_run(const std::string& program, const std::string& display, const work_folder& folder,
            std::vector<std::pair<std::string, std::string>> extra = {},
            std::vector<std::string> arguments = {});
+  // The same in the folder at `working_folder` ("/", say), whose reads are not watched.
+  demo_run(const std::string& program, const std::string& display,
+           const std::string& working_folder,
+           std::vector<std::pair<std::string, std::string>> extra = {},
+           std::vector<std::string> arguments = {});
 
   spawned_process& process() { return *process_; }
   // The reads of the working folder's data files (none when it has no data/ folder).
@@ -77,6 +82,10 @@ class demo_run {
   bool leave_with_escape(test_clock::duration timeout = 20s);
 
  private:
+  void start(const std::string& program, const std::string& working_folder,
+             std::vector<std::pair<std::string, std::string>> extra,
+             std::vector<std::string> arguments);
+
   std::string display_;
   std::unique_ptr<file_watch> watch_;
   std::unique_ptr<spawned_process> process_;

@@ -6,6 +6,8 @@ constexpr char kWindowProgram[] = TEST_WINDOW_PROGRAM;
 constexpr char kFullscreenProgram[] = TEST_FULLSCREEN_PROGRAM;
 constexpr char kCaptureProgram[] = TEST_CAPTURE_PROGRAM;
 constexpr char kBuildDataFolder[] = TEST_DATA_DIR;
+// Where installing puts the data, the last place the programs look: "/usr/share/games/organ-demo/".
+constexpr char kInstalledDataFolder[] = TEST_INSTALLED_DATA_FOLDER;
 // A build tree configured with DEMO_SANITIZE=ON (AddressSanitizer and UndefinedBehaviorSanitizer)
 // whose programs some tests run as well; "" when the build was given none.
 constexpr char kSanitizedBuild[] = TEST_SANITIZED_BUILD;
