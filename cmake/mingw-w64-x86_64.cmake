@@ -3,10 +3,12 @@
 # scripts/build-windows-deps.sh builds into its cache.
 #
 #   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-#         [-DDEMO_WINDOWS_DEPS=/path/to/mingw64-deps-KEY]
+#         -DDEMO_WINDOWS_DEPS=/path/to/mingw64-deps-KEY
 #
-# Without DEMO_WINDOWS_DEPS (cache variable or environment variable) it runs the script, which
-# builds the libraries or, when they are cached, only prints where they are (about a second).
+# DEMO_WINDOWS_DEPS (cache variable or environment variable) is the last line that
+# scripts/build-windows-deps.sh prints: it builds the libraries, or finds them cached (about a
+# second), installing what it needs first. scripts/build-windows.sh does all of it. A configure
+# never installs or builds anything itself: without the prefix it stops and says so.
 #
 # The programs link libgcc and libstdc++ statically and use the win32 thread model, so beside
 # the .exe only the libraries' own DLLs are needed (the deps prefix's bin/: libSDL-1-2-0.dll,
@@ -27,21 +29,15 @@ if(NOT DEMO_WINDOWS_DEPS AND DEFINED ENV{DEMO_WINDOWS_DEPS})
   set(DEMO_WINDOWS_DEPS "$ENV{DEMO_WINDOWS_DEPS}")
 endif()
 if(NOT DEMO_WINDOWS_DEPS)
-  execute_process(
-    COMMAND bash "${CMAKE_CURRENT_LIST_DIR}/../scripts/build-windows-deps.sh"
-    OUTPUT_VARIABLE _demo_deps_out
-    RESULT_VARIABLE _demo_deps_result)
-  if(NOT _demo_deps_result EQUAL 0)
-    message(FATAL_ERROR "scripts/build-windows-deps.sh failed")
-  endif()
-  string(STRIP "${_demo_deps_out}" _demo_deps_out)
-  string(REGEX REPLACE ".*\n" "" DEMO_WINDOWS_DEPS "${_demo_deps_out}")  # its last line
+  message(FATAL_ERROR "No Windows libraries: run bash scripts/build-windows-deps.sh and pass the "
+                      "folder it prints last as -DDEMO_WINDOWS_DEPS=..., or build with "
+                      "bash scripts/build-windows.sh, which does both")
 endif()
 if(NOT EXISTS "${DEMO_WINDOWS_DEPS}/VERSIONS")
   message(FATAL_ERROR "DEMO_WINDOWS_DEPS=${DEMO_WINDOWS_DEPS} is no complete deps prefix")
 endif()
 set(DEMO_WINDOWS_DEPS "${DEMO_WINDOWS_DEPS}" CACHE PATH "Windows libraries (build-windows-deps.sh)")
-# try_compile projects load this file again: pass the prefix on instead of running the script.
+# try_compile projects load this file again: the prefix is passed on to them.
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES DEMO_WINDOWS_DEPS)
 set(ENV{DEMO_WINDOWS_DEPS} "${DEMO_WINDOWS_DEPS}")
 

@@ -8,7 +8,7 @@
 # package's dependencies). The version is the CMake project()'s. Extra arguments go to cmake's
 # configure step. The last line of standard output is the package's path.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/common.sh"
 build=${BUILD_DEB_DIR:-$root/build-deb}
 
 "$root/scripts/install-deps.sh" --deb
@@ -31,5 +31,5 @@ rm -f "$build"/organ-demo_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 
 deb=$(ls "$build"/organ-demo_*.deb)
-echo "build-deb: $(du -k "$deb" | cut -f1) KB, $(dpkg-deb -f "$deb" Depends)" >&2
+say "$(du -k "$deb" | cut -f1) KB, $(dpkg-deb -f "$deb" Depends)"
 echo "$deb"

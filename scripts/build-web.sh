@@ -5,7 +5,7 @@
 # the data generator needs), makes the data files with a desktop build of tools/, then compiles
 # the show with emscripten. Build trees: build-web-trees/ (or WEB_TREES).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/common.sh"
 output=${WEB_OUTPUT:-$root/build-web}
 trees=${WEB_TREES:-$root/build-web-trees}
 jobs=2  # the machine is shared

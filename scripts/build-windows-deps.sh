@@ -5,10 +5,11 @@
 #   ${DEMO_CACHE:-$HOME/.cache/organ-demo}/mingw64-deps-<key>/{include,lib,bin}
 #
 # <key> is a hash of the exact versions (every Debian source package below, the cross compiler,
-# binutils, the mingw-w64 headers and runtime, zlib, stb, the autotools) and of this script, so a
-# change to any of them builds a new prefix beside the old one. The versions are listed in the
-# prefix's VERSIONS file. With the prefix complete the script only checks and prints its path;
-# the last line of standard output is always that path.
+# binutils, the mingw-w64 headers and runtime, zlib, stb, the autotools) and of the recipe (the
+# functions below that build and check the prefix, as bash reads them: comments do not count),
+# so a change to any of them builds a new prefix beside the old one. The versions are listed in
+# the prefix's VERSIONS file. With the prefix complete the script only checks and prints its
+# path; the last line of standard output is always that path.
 #
 # It installs what it needs from Debian's packages (the cross compiler, wine, Xvfb, ...), and for
 # a build it adds a deb-src entry for bookworm in its own file under /etc/apt/sources.list.d/ when
@@ -18,12 +19,12 @@
 #   DEMO_CACHE=DIR   where the cache lives (default ~/.cache/organ-demo)
 #   --print-key      print the key and exit
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+source "$root/scripts/lib/debian-sources.sh"
 
-host=x86_64-w64-mingw32
-cache=${DEMO_CACHE:-$HOME/.cache/organ-demo}
-
-# Debian source packages, pinned: the build is the same wherever it runs. (bookworm-security
-# lists libpng1.6 1.6.39-2+deb12u6, but its files are not in the archive: 404.)
+# Debian source packages, pinned: the build is the same wherever it runs. Built in this order,
+# each by its function build_NAME below. (bookworm-security lists libpng1.6 1.6.39-2+deb12u6, but
+# its files are not in the archive: 404.)
 sources=(
   libogg=1.3.5-3
   libvorbis=1.3.7-1
@@ -41,35 +42,148 @@ toolchain=(
 )
 runtime=(dpkg-dev cmake wine wine64 xvfb xauth x11-utils xdotool)
 
-say() { echo "build-windows-deps: $*" >&2; }
-die() { say "$*"; exit 1; }
-
-# --- packages ------------------------------------------------------------------------------------
-install_missing() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-  done
-  [ ${#missing[@]} -eq 0 ] && return 0
-  say "installing: ${missing[*]}"
-  local sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  export DEBIAN_FRONTEND=noninteractive
-  $sudo apt-get update -qq
-  $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-}
 install_missing "${toolchain[@]}" "${runtime[@]}"
 
 # The compilers by their full names: the win32 thread model (no libwinpthread-1.dll to ship),
 # whatever the alternatives system points x86_64-w64-mingw32-gcc at.
-CC=$host-gcc-win32
-CXX=$host-g++-win32
+CC=$mingw_host-gcc-win32
+CXX=$mingw_host-g++-win32
 command -v "$CC" >/dev/null || die "$CC not found"
+
+# --- the recipe ----------------------------------------------------------------------------------
+# Fixed flags, no host-specific code; timestamps left out of the DLLs; build paths mapped away.
+cross_environment() {
+  export CC CXX
+  export AR=$mingw_host-ar RANLIB=$mingw_host-ranlib STRIP=$mingw_host-strip
+  export RC=$mingw_host-windres WINDRES=$mingw_host-windres
+  export CPPFLAGS="-I$prefix/include"
+  export CFLAGS="-O2 -g0 -ffile-prefix-map=$work=. -ffp-contract=off"
+  export LDFLAGS="-L$prefix/lib -Wl,--no-insert-timestamp -static-libgcc"
+  # pkg-config sees only the prefix and the mingw-w64 system folder, never the Linux libraries.
+  export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:/usr/$mingw_host/lib/pkgconfig"
+  unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
+  export LC_ALL=C TZ=UTC
+  configure_flags=(--host="$mingw_host" --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)"
+    --prefix="$prefix" --enable-shared --disable-static)
+}
+
+build_libogg() {
+  step "libogg configure" ./configure "${configure_flags[@]}"
+  step "libogg build" make -j"$jobs"
+  step "libogg install" make install
+}
+
+# Debian regenerates libvorbis's build files; so does this.
+build_libvorbis() {
+  step "libvorbis autoreconf" autoreconf -i -f -I m4
+  step "libvorbis configure" ./configure "${configure_flags[@]}" --disable-docs --disable-examples \
+    --disable-oggtest
+  step "libvorbis build" make -j"$jobs"
+  step "libvorbis install" make install
+}
+
+# libpng, linked against Debian's zlib1.dll (its import library passes libtool's check).
+build_libpng1_6() {
+  step "libpng configure" ./configure "${configure_flags[@]}" --disable-hardware-optimizations
+  step "libpng build" make -j"$jobs"
+  step "libpng install" make install
+}
+
+# SDL 1.2. It links the static libdxguid.a, for which libtool's check would build no DLL, only a
+# static library: told to take any library as it is (lt_cv_deplibs_check_method=pass_all).
+# Debian's dont_propagate_lpthread patch makes sdl-config --libs say only -lSDL, which on
+# Windows drops -lmingw32 -lSDLmain -mwindows: taken back out for this build.
+build_libsdl1_2() {
+  step "SDL reverse dont_propagate_lpthread" patch -R -p1 -i debian/patches/dont_propagate_lpthread.diff
+  step "SDL autoreconf" env AUTOHEADER=true ACLOCAL="aclocal --force --install -I /usr/share/aclocal/ -I acinclude" \
+    LIBTOOLIZE="libtoolize -fi" autoreconf -f -i
+  step "SDL configure" env lt_cv_deplibs_check_method=pass_all ./configure "${configure_flags[@]}" --disable-rpath --disable-nasm
+  step "SDL build" make -j"$jobs"
+  step "SDL install" make install
+}
+
+# SDL_mixer 1.2: the library only (no playwave/playmus), Ogg Vorbis linked in (not loaded at
+# run time), WAVE kept, no MOD/MIDI/MP3/FLAC.
+build_sdl_mixer1_2() {
+  # configure.in calls AM_PATH_SMPEG (from libsmpeg-dev's smpeg.m4, which Debian's build has); MP3
+  # is off here, so a stand-in that finds no smpeg does.
+  mkdir -p "$work/m4-stubs"
+  echo 'AC_DEFUN([AM_PATH_SMPEG], [$3])' >"$work/m4-stubs/smpeg-stub.m4"
+  step "SDL_mixer autoreconf" env AUTOMAKE="automake --foreign" autoreconf -f -i -I "$work/m4-stubs"
+  step "SDL_mixer configure" ./configure "${configure_flags[@]}" --with-sdl-prefix="$prefix" \
+    --disable-sdltest --disable-music-cmd --disable-music-mod --disable-music-mod-shared \
+    --disable-music-midi --disable-music-timidity-midi --disable-music-native-midi \
+    --disable-music-fluidsynth-midi --disable-music-mp3 --disable-music-mp3-mad-gpl \
+    --disable-music-flac --enable-music-ogg --disable-music-ogg-shared
+  # Its Makefile links the DLL with all of sdl-config --libs, SDLmain and -mwindows included, and
+  # hands libtool the version resource as a plain .o, which today's libtool refuses for a DLL.
+  sed -i -e '/^EXTRA_LDFLAGS =/s/ -lmingw32 -lSDLmain//' -e '/^EXTRA_LDFLAGS =/s/ -mwindows//' \
+    -e 's,^VERSION_OBJECTS = .*,VERSION_OBJECTS = $(objects)/version.lo,' Makefile
+  mkdir -p build
+  step "SDL_mixer version resource" ./libtool --tag=RC --mode=compile "$RC" version.rc -o build/version.lo
+  step "SDL_mixer build" make -j"$jobs" build/libSDL_mixer.la
+  step "SDL_mixer install" make install-hdrs install-lib
+}
+
+finish_prefix() {
+  # zlib from Debian's mingw-w64 package (its headers and import library stay in the
+  # cross compiler's own folders); the DLL beside the others for shipping.
+  cp "/usr/$mingw_host/lib/zlib1.dll" "$prefix/bin/"
+  # stb_image: header-only, from Debian's libstb-dev.
+  mkdir -p "$prefix/include/stb"
+  cp /usr/include/stb/stb_image.h "$prefix/include/stb/"
+
+  # Only what a program needs: no libtool archives, import libraries and DLLs stripped of symbols.
+  rm -f "$prefix"/lib/*.la
+  "$STRIP" --strip-unneeded "$prefix"/bin/*.dll
+  rm -rf "$prefix/share" "$prefix"/bin/*.exe  # libpng's pngfix and png-fix-itxt
+}
+
+check_prefix() {
+  local dll imported
+  # Every DLL must import only from Windows itself or from the other DLLs here.
+  for dll in "$prefix"/bin/*.dll; do
+    while read -r imported; do
+      case "${imported,,}" in
+        kernel32.dll|user32.dll|gdi32.dll|winmm.dll|advapi32.dll|msvcrt.dll|shell32.dll|ole32.dll|\
+        dxguid.dll|ddraw.dll|dsound.dll|version.dll|imm32.dll|oleaut32.dll|api-ms-win-*) ;;
+        *) [ -f "$prefix/bin/$imported" ] || die "$(basename "$dll") needs $imported, which is not in $prefix/bin" ;;
+      esac
+    done < <(dll_imports "$dll")
+  done
+
+  # A program links against the prefix the way the demo will (SDL_main, the link order below).
+  cat >"$work/smoke.c" <<'EOF'
+#include <SDL.h>
+#include <SDL_mixer.h>
+#include <GL/glu.h>
+#include <png.h>
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb/stb_image.h>
+int main(int argc, char** argv) {
+  int w, h, n;
+  (void)argv;
+  if (argc > 1) SDL_Init(0);
+  return Mix_Linked_Version()->major == 1 && png_access_version_number() > 0 &&
+         gluErrorString(0) != NULL && !stbi_info_from_memory((const stbi_uc*)"", 1, &w, &h, &n) ? 0 : 1;
+}
+EOF
+  step "smoke-test link" "$CC" -O2 -I"$prefix/include" -I"$prefix/include/SDL" -Dmain=SDL_main \
+    "$work/smoke.c" -o "$work/smoke.exe" -L"$prefix/lib" -static-libgcc \
+    -lmingw32 -lSDLmain -lSDL_mixer -lSDL -lpng16 -lglu32 -lopengl32 -mwindows
+  for imported in $(dll_imports "$work/smoke.exe"); do
+    case "${imported,,}" in
+      libsdl-1-2-0.dll|libsdl_mixer-1-2-0.dll|libpng16-16.dll|glu32.dll|opengl32.dll|kernel32.dll|\
+      msvcrt.dll|user32.dll) ;;
+      *) die "a test program needs $imported" ;;
+    esac
+  done
+}
 
 # --- the key -------------------------------------------------------------------------------------
 manifest() {
   local p
-  echo "host $host"
+  echo "host $mingw_host"
   echo "cc $("$CC" -dumpfullversion) ($CC)"
   for p in "${toolchain[@]}"; do
     echo "deb $p $(dpkg-query -W -f='${Version}' "$p")"
@@ -77,14 +191,13 @@ manifest() {
   for p in "${sources[@]}"; do
     echo "src ${p%%=*} ${p#*=}"
   done
-  echo "recipe $(cat "${BASH_SOURCE[0]}" "$(dirname "${BASH_SOURCE[0]}")/lib/debian-sources.sh" | sha256sum | cut -c1-16)"
+  echo "recipe $(recipe_hash cross_environment finish_prefix check_prefix)"
 }
 versions=$(manifest)
 key=$(printf '%s\n' "$versions" | sha256sum | cut -c1-16)
 [ "${1:-}" = "--print-key" ] && { echo "$key"; exit 0; }
 prefix=$cache/mingw64-deps-$key
 
-source "$(dirname "${BASH_SOURCE[0]}")/lib/debian-sources.sh"
 stop_if_built "$prefix/VERSIONS" "$prefix" "$cache/.lock-$key"
 
 # --- a build -------------------------------------------------------------------------------------
@@ -104,9 +217,7 @@ have_deb_src() {
 }
 if ! have_deb_src; then
   say "adding /etc/apt/sources.list.d/organ-demo-deb-src.sources"
-  sudo=""
-  [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo tee /etc/apt/sources.list.d/organ-demo-deb-src.sources >/dev/null <<'EOF'
+  as_root tee /etc/apt/sources.list.d/organ-demo-deb-src.sources >/dev/null <<'EOF'
 Types: deb-src
 URIs: http://deb.debian.org/debian
 Suites: bookworm bookworm-updates
@@ -119,143 +230,15 @@ Suites: bookworm-security
 Components: main
 Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
 EOF
-  $sudo apt-get update -qq
+  as_root apt-get update -qq
 fi
 
 downloads=$cache/debian-sources
-
-# Fixed flags, no host-specific code; timestamps left out of the DLLs; build paths mapped away.
-export CC CXX
-export AR=$host-ar RANLIB=$host-ranlib STRIP=$host-strip RC=$host-windres WINDRES=$host-windres
-export CPPFLAGS="-I$prefix/include"
-export CFLAGS="-O2 -g0 -ffile-prefix-map=$work=. -ffp-contract=off"
-export LDFLAGS="-L$prefix/lib -Wl,--no-insert-timestamp -static-libgcc"
-# pkg-config sees only the prefix and the mingw-w64 system folder, never the Linux libraries.
-export PKG_CONFIG_LIBDIR="$prefix/lib/pkgconfig:/usr/$host/lib/pkgconfig"
-unset PKG_CONFIG_PATH PKG_CONFIG_SYSROOT_DIR
-export LC_ALL=C TZ=UTC
-configure_flags=(--host="$host" --build="$(dpkg-architecture -qDEB_BUILD_GNU_TYPE)"
-  --prefix="$prefix" --enable-shared --disable-static)
 jobs=$(nproc)
-
-set_epoch() {  # SOURCE_DATE_EPOCH from the package's changelog, as Debian's own build sets it
-  SOURCE_DATE_EPOCH=$(cd "$work/$1" && dpkg-parsechangelog -STimestamp)
-  export SOURCE_DATE_EPOCH
-}
-
-# libogg
-fetch "${sources[0]}"
-set_epoch libogg
-cd "$work/libogg"
-step "libogg configure" ./configure "${configure_flags[@]}"
-step "libogg build" make -j"$jobs"
-step "libogg install" make install
-
-# libvorbis (Debian regenerates its build files; so does this)
-fetch "${sources[1]}"
-set_epoch libvorbis
-cd "$work/libvorbis"
-step "libvorbis autoreconf" autoreconf -i -f -I m4
-step "libvorbis configure" ./configure "${configure_flags[@]}" --disable-docs --disable-examples \
-  --disable-oggtest
-step "libvorbis build" make -j"$jobs"
-step "libvorbis install" make install
-
-# libpng, linked against Debian's zlib1.dll (its import library passes libtool's check).
-fetch "${sources[2]}"
-set_epoch libpng1.6
-cd "$work/libpng1.6"
-step "libpng configure" ./configure "${configure_flags[@]}" --disable-hardware-optimizations
-step "libpng build" make -j"$jobs"
-step "libpng install" make install
-
-# SDL 1.2. It links the static libdxguid.a, for which libtool's check would build no DLL, only a
-# static library: told to take any library as it is (lt_cv_deplibs_check_method=pass_all).
-# Debian's dont_propagate_lpthread patch makes sdl-config --libs say only -lSDL, which on
-# Windows drops -lmingw32 -lSDLmain -mwindows: taken back out for this build.
-fetch "${sources[3]}"
-set_epoch libsdl1.2
-cd "$work/libsdl1.2"
-step "SDL reverse dont_propagate_lpthread" patch -R -p1 -i debian/patches/dont_propagate_lpthread.diff
-step "SDL autoreconf" env AUTOHEADER=true ACLOCAL="aclocal --force --install -I /usr/share/aclocal/ -I acinclude" \
-  LIBTOOLIZE="libtoolize -fi" autoreconf -f -i
-step "SDL configure" env lt_cv_deplibs_check_method=pass_all ./configure "${configure_flags[@]}" --disable-rpath --disable-nasm
-step "SDL build" make -j"$jobs"
-step "SDL install" make install
-
-# SDL_mixer 1.2: the library only (no playwave/playmus), Ogg Vorbis linked in (not loaded at
-# run time), WAVE kept, no MOD/MIDI/MP3/FLAC.
-fetch "${sources[4]}"
-set_epoch sdl-mixer1.2
-cd "$work/sdl-mixer1.2"
-# configure.in calls AM_PATH_SMPEG (from libsmpeg-dev's smpeg.m4, which Debian's build has); MP3
-# is off here, so a stand-in that finds no smpeg does.
-mkdir -p "$work/m4-stubs"
-echo 'AC_DEFUN([AM_PATH_SMPEG], [$3])' >"$work/m4-stubs/smpeg-stub.m4"
-step "SDL_mixer autoreconf" env AUTOMAKE="automake --foreign" autoreconf -f -i -I "$work/m4-stubs"
-step "SDL_mixer configure" ./configure "${configure_flags[@]}" --with-sdl-prefix="$prefix" \
-  --disable-sdltest --disable-music-cmd --disable-music-mod --disable-music-mod-shared \
-  --disable-music-midi --disable-music-timidity-midi --disable-music-native-midi \
-  --disable-music-fluidsynth-midi --disable-music-mp3 --disable-music-mp3-mad-gpl \
-  --disable-music-flac --enable-music-ogg --disable-music-ogg-shared
-# Its Makefile links the DLL with all of sdl-config --libs, SDLmain and -mwindows included, and
-# hands libtool the version resource as a plain .o, which today's libtool refuses for a DLL.
-sed -i -e '/^EXTRA_LDFLAGS =/s/ -lmingw32 -lSDLmain//' -e '/^EXTRA_LDFLAGS =/s/ -mwindows//' \
-  -e 's,^VERSION_OBJECTS = .*,VERSION_OBJECTS = $(objects)/version.lo,' Makefile
-mkdir -p build
-step "SDL_mixer version resource" ./libtool --tag=RC --mode=compile "$RC" version.rc -o build/version.lo
-step "SDL_mixer build" make -j"$jobs" build/libSDL_mixer.la
-step "SDL_mixer install" make install-hdrs install-lib
-
-# zlib from Debian's mingw-w64 package (its headers and import library stay in the
-# cross compiler's own folders); the DLL beside the others for shipping.
-cp /usr/$host/lib/zlib1.dll "$prefix/bin/"
-# stb_image: header-only, from Debian's libstb-dev.
-mkdir -p "$prefix/include/stb"
-cp /usr/include/stb/stb_image.h "$prefix/include/stb/"
-
-# Only what a program needs: no libtool archives, import libraries and DLLs stripped of symbols.
-rm -f "$prefix"/lib/*.la
-"$STRIP" --strip-unneeded "$prefix"/bin/*.dll
-rm -rf "$prefix/share" "$prefix"/bin/*.exe  # libpng's pngfix and png-fix-itxt
-
-# Every DLL must import only from Windows itself or from the other DLLs here.
-for dll in "$prefix"/bin/*.dll; do
-  while read -r imported; do
-    case "${imported,,}" in
-      kernel32.dll|user32.dll|gdi32.dll|winmm.dll|advapi32.dll|msvcrt.dll|shell32.dll|ole32.dll|\
-      dxguid.dll|ddraw.dll|dsound.dll|version.dll|imm32.dll|oleaut32.dll|api-ms-win-*) ;;
-      *) [ -f "$prefix/bin/$imported" ] || die "$(basename "$dll") needs $imported, which is not in $prefix/bin" ;;
-    esac
-  done < <("$host-objdump" -p "$dll" | sed -n 's/^\tDLL Name: //p')
-done
-
-# A program links against the prefix the way the demo will (SDL_main, the link order below).
-cat >"$work/smoke.c" <<'EOF'
-#include <SDL.h>
-#include <SDL_mixer.h>
-#include <GL/glu.h>
-#include <png.h>
-#define STB_IMAGE_IMPLEMENTATION
-#include <stb/stb_image.h>
-int main(int argc, char** argv) {
-  int w, h, n;
-  (void)argv;
-  if (argc > 1) SDL_Init(0);
-  return Mix_Linked_Version()->major == 1 && png_access_version_number() > 0 &&
-         gluErrorString(0) != NULL && !stbi_info_from_memory((const stbi_uc*)"", 1, &w, &h, &n) ? 0 : 1;
-}
-EOF
-step "smoke-test link" "$CC" -O2 -I"$prefix/include" -I"$prefix/include/SDL" -Dmain=SDL_main \
-  "$work/smoke.c" -o "$work/smoke.exe" -L"$prefix/lib" -static-libgcc \
-  -lmingw32 -lSDLmain -lSDL_mixer -lSDL -lpng16 -lglu32 -lopengl32 -mwindows
-for imported in $("$host-objdump" -p "$work/smoke.exe" | sed -n 's/^\tDLL Name: //p'); do
-  case "${imported,,}" in
-    libsdl-1-2-0.dll|libsdl_mixer-1-2-0.dll|libpng16-16.dll|glu32.dll|opengl32.dll|kernel32.dll|\
-    msvcrt.dll|user32.dll) ;;
-    *) die "a test program needs $imported" ;;
-  esac
-done
+cross_environment
+build_sources
+finish_prefix
+check_prefix
 
 printf '%s\nkey %s\nbuilt %s in %ss\n' "$versions" "$key" "$(date -u +%FT%TZ)" \
   "$(($(date +%s) - started))" >"$prefix/VERSIONS.tmp"

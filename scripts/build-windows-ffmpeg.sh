@@ -8,36 +8,66 @@
 #
 #   ${DEMO_CACHE:-$HOME/.cache/organ-demo}/mingw64-ffmpeg-<key>/ffmpeg.exe
 #
-# <key> is a hash of the source versions, the cross compiler and this script. With the program
-# built the script only prints its path (always the last line of standard output). Without
-# assembly (no nasm needed); a cold build takes a few minutes. build-windows-deps.sh must have
-# run first (it installs the cross compiler and adds the deb-src entry).
+# <key> is a hash of the source versions, the cross compiler and the recipe (the functions below
+# that build it, as bash reads them: comments do not count). With the program built the script
+# only prints its path (always the last line of standard output). Without assembly (no nasm
+# needed); a cold build takes a few minutes. build-windows-deps.sh must have run first (it
+# installs the cross compiler and adds the deb-src entry).
 #
 #   DEMO_CACHE=DIR   where the cache lives (default ~/.cache/organ-demo)
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
+source "$root/scripts/lib/debian-sources.sh"
 
-host=x86_64-w64-mingw32
-cache=${DEMO_CACHE:-$HOME/.cache/organ-demo}
+# Debian source packages, pinned, built in this order, each by its function build_NAME below.
 sources=(
   x264=2:0.164.3095+gitbaee400-3
   ffmpeg=7:5.1.9-0+deb12u1
 )
-CC=$host-gcc-win32
-
-say() { echo "build-windows-ffmpeg: $*" >&2; }
-die() { say "$*"; exit 1; }
+CC=$mingw_host-gcc-win32
 command -v "$CC" >/dev/null || die "$CC not found: run scripts/build-windows-deps.sh first"
 
+# --- the recipe ----------------------------------------------------------------------------------
+# x264: the library alone, static, 8-bit, threads through Windows' own API.
+build_x264() {
+  step "x264 configure" ./configure --host="$mingw_host" --cross-prefix="$mingw_host-" --prefix="$prefix" \
+    --enable-static --disable-cli --disable-asm --disable-opencl --bit-depth=8 \
+    --extra-cflags="-O2 -g0"
+  sed -i "s/^CC=.*/CC=$CC/" config.mak
+  step "x264 build" make -j"$jobs"
+  step "x264 install" make install-lib-dev install-lib-static
+}
+
+# ffmpeg: nothing but what the capture's command line needs, and the filters ffmpeg puts in by
+# itself to convert pixel and sample formats.
+build_ffmpeg() {
+  export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig  # x264 from the build above, nothing of Linux
+  step "ffmpeg configure" ./configure --prefix="$prefix" --target-os=mingw32 --arch=x86_64 \
+    --enable-cross-compile --cross-prefix="$mingw_host-" --cc="$CC" --pkg-config=pkg-config \
+    --pkg-config-flags=--static --extra-cflags="-I$prefix/include -O2 -g0" \
+    --extra-ldflags="-L$prefix/lib -static" --enable-gpl --enable-libx264 \
+    --disable-everything --disable-autodetect --disable-asm --disable-doc --disable-debug \
+    --disable-network --disable-ffplay --disable-ffprobe --enable-w32threads \
+    --enable-protocol=file,pipe --enable-demuxer=rawvideo,ogg --enable-decoder=rawvideo,vorbis \
+    --enable-encoder=libx264,aac --enable-muxer=mp4,mov,matroska \
+    --enable-filter=vflip,volume,scale,format,aformat,aresample,null,anull,atrim,trim,setpts,asetpts \
+    --enable-swscale --enable-swresample
+  step "ffmpeg build" make -j"$jobs" ffmpeg.exe
+  mkdir -p "$out.new"
+  "$mingw_host-strip" -o "$out.new/ffmpeg.exe" ffmpeg.exe
+}
+
+# --- the key -------------------------------------------------------------------------------------
 key=$( {
   echo "cc $("$CC" -dumpfullversion)"
   dpkg-query -W -f='${Package} ${Version}\n' binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
   printf '%s\n' "${sources[@]}"
-  cat "${BASH_SOURCE[0]}" "$(dirname "${BASH_SOURCE[0]}")/lib/debian-sources.sh" | sha256sum | cut -c1-16
+  recipe_hash
 } | sha256sum | cut -c1-16)
 out=$cache/mingw64-ffmpeg-$key
-source "$(dirname "${BASH_SOURCE[0]}")/lib/debian-sources.sh"
 stop_if_built "$out/ffmpeg.exe" "$out/ffmpeg.exe" "$cache/.lock-ffmpeg-$key"
 
+# --- a build -------------------------------------------------------------------------------------
 started=$(date +%s)
 work=$(mktemp -d "${TMPDIR:-/tmp}/mingw64-ffmpeg.XXXXXX")
 trap 'rm -rf "$work"' EXIT
@@ -49,35 +79,7 @@ say "building $out/ffmpeg.exe (log: $log)"
 downloads=$cache/debian-sources
 jobs=$(nproc)
 export LC_ALL=C TZ=UTC
-
-# x264: the library alone, static, 8-bit, threads through Windows' own API.
-fetch "${sources[0]}"
-cd "$work/x264"
-step "x264 configure" ./configure --host="$host" --cross-prefix="$host-" --prefix="$prefix" \
-  --enable-static --disable-cli --disable-asm --disable-opencl --bit-depth=8 \
-  --extra-cflags="-O2 -g0"
-sed -i "s/^CC=.*/CC=$CC/" config.mak
-step "x264 build" make -j"$jobs"
-step "x264 install" make install-lib-dev install-lib-static
-
-# ffmpeg: nothing but what the capture's command line needs, and the filters ffmpeg puts in by
-# itself to convert pixel and sample formats.
-fetch "${sources[1]}"
-cd "$work/ffmpeg"
-export PKG_CONFIG_LIBDIR=$prefix/lib/pkgconfig  # x264 from the build above, nothing of Linux
-step "ffmpeg configure" ./configure --prefix="$prefix" --target-os=mingw32 --arch=x86_64 \
-  --enable-cross-compile --cross-prefix="$host-" --cc="$CC" --pkg-config=pkg-config \
-  --pkg-config-flags=--static --extra-cflags="-I$prefix/include -O2 -g0" \
-  --extra-ldflags="-L$prefix/lib -static" --enable-gpl --enable-libx264 \
-  --disable-everything --disable-autodetect --disable-asm --disable-doc --disable-debug \
-  --disable-network --disable-ffplay --disable-ffprobe --enable-w32threads \
-  --enable-protocol=file,pipe --enable-demuxer=rawvideo,ogg --enable-decoder=rawvideo,vorbis \
-  --enable-encoder=libx264,aac --enable-muxer=mp4,mov,matroska \
-  --enable-filter=vflip,volume,scale,format,aformat,aresample,null,anull,atrim,trim,setpts,asetpts \
-  --enable-swscale --enable-swresample
-step "ffmpeg build" make -j"$jobs" ffmpeg.exe
-mkdir -p "$out.new"
-"$host-strip" -o "$out.new/ffmpeg.exe" ffmpeg.exe
+build_sources
 printf '%s\n' "${sources[@]}" "cc $("$CC" -dumpfullversion)" >"$out.new/VERSIONS"
 rm -rf "$out"
 mv "$out.new" "$out"

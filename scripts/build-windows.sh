@@ -14,9 +14,8 @@
 # build of tools/. Extra arguments go to cmake's configure step (-DDEMO_WERROR=ON). The last line
 # of standard output is the zip's path.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/common.sh"
 build=${BUILD_WINDOWS_DIR:-$root/build-windows}
-host=x86_64-w64-mingw32
 zip_name=organ-demo-win64
 
 "$root/scripts/install-deps.sh" --windows
@@ -34,7 +33,7 @@ rm -rf "$stage"
 mkdir -p "$stage/data"
 programs=(demo_window.exe demo_fullscreen.exe demo_capture.exe)
 for program in "${programs[@]}"; do
-  SOURCE_DATE_EPOCH=$epoch "$host-strip" --strip-all -o "$stage/$program" "$build/$program"
+  SOURCE_DATE_EPOCH=$epoch "$mingw_host-strip" --strip-all -o "$stage/$program" "$build/$program"
 done
 cp "$build/data/Devil-goat.png" "$build/data/organ.ogg" "$stage/data/"
 
@@ -48,7 +47,7 @@ while [ ${#pending[@]} -gt 0 ]; do
     [ -f "$deps/bin/$dll" ] && [ ! -f "$stage/$dll" ] || continue
     cp "$deps/bin/$dll" "$stage/"
     pending+=("$dll")
-  done < <("$host-objdump" -p "$stage/$file" | sed -n 's/^\tDLL Name: //p')
+  done < <(dll_imports "$stage/$file")
 done
 
 # Windows' Notepad before 2018 shows only CRLF line ends.
@@ -60,5 +59,5 @@ rm -f "$build/$zip_name.zip"
 (cd "$stage" && find . -type f | LC_ALL=C sort | sed 's,^\./,,' |
   TZ=UTC zip -X -q -9 "$build/$zip_name.zip" -@)
 
-echo "build-windows: $(du -k "$build/$zip_name.zip" | cut -f1) KB, $(ls "$stage" | tr '\n' ' ')" >&2
+say "$(du -k "$build/$zip_name.zip" | cut -f1) KB, $(ls "$stage" | tr '\n' ' ')"
 echo "$build/$zip_name.zip"

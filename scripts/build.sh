@@ -2,7 +2,7 @@
 # Configures and builds the programs, the data files and (with -DDEMO_TESTS=ON) the tests into
 # BUILD_DIR (default: build/ in the repository). Extra arguments go to cmake's configure step.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/common.sh"
 build=${BUILD_DIR:-$root/build}
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"

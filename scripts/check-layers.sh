@@ -3,7 +3,7 @@
 # `#include "folder/file.h"` in src/ (and in tools/, which may use the platform folder) must name
 # its own folder or one on a lower line. Prints each line that breaks the rule and fails then.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/common.sh"
 cd "$root"
 
 # Each folder's layer number, top layer 0; and which of platform/'s sub-folders each folder may
@@ -66,7 +66,6 @@ while IFS= read -r file; do check_file "${file#"$root"/}" tools; done \
   < <(find "$root/tools" -name '*.h' -o -name '*.cpp' | sort)
 
 if [ "$bad" -ne 0 ]; then
-  echo "check-layers: includes that point up or sideways (see src/LAYERS)" >&2
-  exit 1
+  die "includes that point up or sideways (see src/LAYERS)"
 fi
-echo "check-layers: every include in src/ and tools/ points down"
+say "every include in src/ and tools/ points down"

@@ -4,6 +4,7 @@
 # --windows: what build-windows.sh needs besides what build-windows-deps.sh installs (the cross
 # compiler, wine).
 set -euo pipefail
+source "$(dirname "$0")/lib/common.sh"
 
 packages=(
   g++ cmake make pkg-config
@@ -38,17 +39,6 @@ if [ "${1:-}" = "--test" ]; then
   packages+=(chromium)  # the browser tests: headless Chromium driven by puppeteer-core
 fi
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
 # Node.js and npm run the browser tests; a machine may bring its own.
-if [ "${1:-}" = "--test" ] && ! command -v npm >/dev/null; then missing+=(nodejs npm); fi
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get -o DPkg::Lock::Timeout=900 update -qq
-$sudo apt-get -o DPkg::Lock::Timeout=900 install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+if [ "${1:-}" = "--test" ] && ! command -v npm >/dev/null; then packages+=(nodejs npm); fi
+install_missing "${packages[@]}"

@@ -2,10 +2,9 @@
 # The run command: installs what is missing, builds the demo and its data, and plays the show in a
 # window. Escape leaves early.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/common.sh"
 if [ -z "${DISPLAY:-}" ]; then
-  echo "run-demo: no display to show the demo on (DISPLAY is not set): run it on a desktop, or under xvfb-run" >&2
-  exit 1
+  die "no display to show the demo on (DISPLAY is not set): run it on a desktop, or under xvfb-run"
 fi
 "$root/scripts/install-deps.sh"
 "$root/scripts/build.sh"

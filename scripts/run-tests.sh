@@ -2,9 +2,11 @@
 # The test command: installs what is missing, builds everything with warnings as errors, starts a
 # private X server (no screen or window manager needed) and runs the whole suite with ctest, then
 # the browser tests (tests/web/run.sh: the browser build in headless Chromium, against this
-# build's demo_capture). Arguments go to ctest; WEB_TESTS=0 leaves the browser tests out.
+# build's demo_capture). Arguments go to ctest. For a quicker local run, WINDOWS_TESTS=0 leaves
+# out the Windows build, its ffmpeg.exe and the windows tests, and WEB_TESTS=0 the browser tests;
+# CI sets neither and runs everything.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/common.sh"
 "$root/scripts/install-deps.sh" --test
 export BUILD_DIR=${BUILD_DIR:-$root/build}
 
@@ -19,16 +21,20 @@ cmake --build "$sanitized" -j"$(nproc)" --target demo_window demo_fullscreen
 compat=$("$root/scripts/sdl12-compat.sh")
 
 # The Windows build and its zip, which the windows tests run under wine (libraries from the cache).
-export BUILD_WINDOWS_DIR=${BUILD_WINDOWS_DIR:-$root/build-windows}
-"$root/scripts/build-windows.sh" -DDEMO_WERROR=ON >/dev/null
-# A Windows ffmpeg.exe (Debian's sources, cached) for the test of the Windows capture's video.
-windows_ffmpeg=$("$root/scripts/build-windows-ffmpeg.sh" | tail -n 1)
+windows_build="" windows_ffmpeg=""
+if [ "${WINDOWS_TESTS:-1}" = 1 ]; then
+  export BUILD_WINDOWS_DIR=${BUILD_WINDOWS_DIR:-$root/build-windows}
+  "$root/scripts/build-windows.sh" -DDEMO_WERROR=ON >/dev/null
+  windows_build=$BUILD_WINDOWS_DIR
+  # A Windows ffmpeg.exe (Debian's sources, cached) for the test of the Windows capture's video.
+  windows_ffmpeg=$("$root/scripts/build-windows-ffmpeg.sh" | tail -n 1)
+fi
 # The Debian package, which the package tests install into this machine, play and remove again.
 deb=$("$root/scripts/build-deb.sh" -DDEMO_WERROR=ON | tail -n 1)
 
 "$root/scripts/build.sh" -DDEMO_TESTS=ON -DDEMO_WERROR=ON -DDEMO_SANITIZED_BUILD="$sanitized" \
-  -DDEMO_SDL12_COMPAT_DIR="$compat" -DDEMO_WINDOWS_BUILD="$BUILD_WINDOWS_DIR" -DDEMO_WINDOWS_FFMPEG="$windows_ffmpeg" \
-  -DDEMO_DEB_PACKAGE="$deb"
+  -DDEMO_SDL12_COMPAT_DIR="$compat" -DDEMO_WINDOWS_BUILD="$windows_build" \
+  -DDEMO_WINDOWS_FFMPEG="$windows_ffmpeg" -DDEMO_DEB_PACKAGE="$deb"
 
 # A headless X server of our own, 1024 × 768 like the demo's mode; it goes when we do.
 source "$root/scripts/lib/xvfb.sh"

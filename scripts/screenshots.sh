@@ -8,7 +8,7 @@
 # show's start at a steady 25 a second (the canvas builds up from frame to frame), so the pictures
 # are the same on every run.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+source "$(dirname "$0")/lib/common.sh"
 "$root/scripts/install-deps.sh" --test  # Xvfb and ImageMagick come with the test tools
 "$root/scripts/build.sh"
 build=${BUILD_DIR:-$root/build}

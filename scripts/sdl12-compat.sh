@@ -4,11 +4,10 @@
 # load it in place of the classic library (LD_LIBRARY_PATH) while the classic build stays
 # installed. Prints the folder that holds its libSDL-1.2.so.0. A second run finds it cached.
 set -euo pipefail
-cache=${DEMO_CACHE:-$HOME/.cache/organ-demo}
+source "$(dirname "$0")/lib/common.sh"
 version=$(apt-cache policy libsdl1.2-compat | awk '/Candidate:/ { print $2 }')
 if [ -z "$version" ] || [ "$version" = "(none)" ]; then
-  echo "sdl12-compat: Debian offers no libsdl1.2-compat here" >&2
-  exit 1
+  die "Debian offers no libsdl1.2-compat here"
 fi
 folder="$cache/sdl12-compat-$version"
 lib="$folder/usr/lib/x86_64-linux-gnu/sdl12-compat"
@@ -18,7 +17,7 @@ if [ ! -e "$lib/libSDL-1.2.so.0" ]; then
   # apt's sandbox user must be able to write where the package lands.
   chmod 755 "$work"
   (cd "$work" && apt-get download -q "libsdl1.2-compat=$version" >/dev/null 2>&1) ||
-    { echo "sdl12-compat: cannot download libsdl1.2-compat $version" >&2; exit 1; }
+    die "cannot download libsdl1.2-compat $version"
   mkdir -p "$folder.partial"
   dpkg -x "$work"/libsdl1.2-compat_*.deb "$folder.partial"
   rm -rf "$folder"

@@ -1,9 +1,11 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2154  # log, started, work, downloads and sources: the script's
 # Sourced by the scripts that cross-build from Debian's source packages (build-windows-deps.sh and
-# build-windows-ffmpeg.sh), which define `say` and `die` first. For `step` and `fetch` they set
-# `log` (the build log), `started` (the build's start, in seconds), `work` (a scratch folder) and
-# `downloads` (where source packages are kept, by version, so a new recipe does not fetch them
-# again).
+# build-windows-ffmpeg.sh), after common.sh. Such a script lists its packages as NAME=VERSION in
+# `sources` and builds each in a function build_NAME (with `_` for every character of NAME other
+# than a letter or digit: build_libpng1_6), run in the unpacked package's folder. For a build it
+# sets `log` (the build log), `started` (the build's start, in seconds), `work` (a scratch folder)
+# and `downloads` (where source packages are kept, by version, so a new recipe does not fetch them
+# again), then calls build_sources.
 
 # Ends the script, printing RESULT, when the file DONE shows an earlier build finished; otherwise
 # takes the lock file LOCK (waiting while another run builds the same thing) and looks again.
@@ -41,9 +43,37 @@ fetch() {
   mkdir -p "$downloads"
   if [ ! -f "$dsc" ]; then
     (cd "$downloads" && apt-get source -qq --download-only -o APT::Sandbox::User=root "$pinned") >>"$log" 2>&1 || {
-      apt-get update -qq >>"$log" 2>&1 || true
+      as_root apt-get update -qq >>"$log" 2>&1 || true
       (cd "$downloads" && apt-get source -qq --download-only -o APT::Sandbox::User=root "$pinned") >>"$log" 2>&1
     } || { tail -n 5 "$log" >&2; die "cannot download the Debian source package $pinned"; }
   fi
   step "unpack $pinned" dpkg-source --no-check -x "$dsc" "$work/$name"
+}
+
+# The name of the function that builds the source package NAME.
+build_function() {
+  echo "build_${1//[^[:alnum:]]/_}"
+}
+
+# Builds every package of `sources`, in order: fetched, unpacked, and built by its function with
+# SOURCE_DATE_EPOCH set from its changelog, as Debian's own build sets it.
+build_sources() {
+  local pinned name
+  for pinned in "${sources[@]}"; do
+    name=${pinned%%=*}
+    fetch "$pinned"
+    cd "$work/$name" || exit
+    SOURCE_DATE_EPOCH=$(dpkg-parsechangelog -STimestamp)
+    export SOURCE_DATE_EPOCH
+    "$(build_function "$name")"
+  done
+}
+
+# A short hash of the recipe, for a cache key: the functions named, every package's build
+# function and the ones above that fetch and build, as bash holds them (its own layout, without
+# comments). A new comment or a reworded message elsewhere leaves the key as it was.
+recipe_hash() {
+  local pinned functions=("$@" fetch build_sources)
+  for pinned in "${sources[@]}"; do functions+=("$(build_function "${pinned%%=*}")"); done
+  declare -f "${functions[@]}" | sha256sum | cut -c1-16
 }

@@ -10,8 +10,10 @@
 # otherwise waits 2 s for one whenever a window closes, and keys sent to the window arrive only
 # while the pointer is over it. One wineserver serves one X display: before running a program of
 # the same prefix on another display, end the old one with stop_wine.
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+
 use_wine_prefix() {
-  local cache=${DEMO_CACHE:-$HOME/.cache/organ-demo} version
+  local version
   version=$(dpkg-query -W -f='${Version}' wine64) || {
     echo "wine64 is not installed (bash scripts/build-windows-deps.sh installs it)" >&2
     return 1

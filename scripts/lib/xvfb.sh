@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts: start_xvfb GEOMETRY starts a private Xvfb on a free display number,
 # exports DISPLAY and stops the server when the calling shell exits.
 start_xvfb() {

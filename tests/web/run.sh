@@ -8,10 +8,11 @@
 #
 #   bash tests/web/run.sh [DESKTOP_BUILD]
 # DESKTOP_BUILD (default build/) holds a desktop build's demo_capture and data/, for the reference
-# frames; they are kept in ~/.cache/organ-demo/, named after everything they depend on. Pictures
-# of the comparison and of the page land in build-web-trees/pictures/.
+# frames; they are kept in the cache (DEMO_CACHE, by default ~/.cache/organ-demo/), named after
+# everything they depend on. Pictures of the comparison and of the page land in
+# build-web-trees/pictures/.
 set -euo pipefail
-root=$(cd "$(dirname "$0")/../.." && pwd)
+source "$(dirname "$0")/../../scripts/lib/common.sh"
 desktop=${1:-$root/build}
 trees=${WEB_TREES:-$root/build-web-trees}
 page=${WEB_OUTPUT:-$root/build-web}
@@ -61,10 +62,10 @@ node "$root/tests/web/layer.mjs" "$trees/layer-tests" || failed=1
 key=$( (cd "$root" && git ls-files -z src tools cmake CMakeLists.txt tests/web/musl_rand.c \
             ':!src/webgl' ':!src/browser' ':!src/platform/web*' |
           xargs -0 sha256sum; dpkg-query -W libgl1-mesa-dri) | sha256sum | cut -c1-16)
-cache=${XDG_CACHE_HOME:-$HOME/.cache}/organ-demo/web-reference-$key
+references=$cache/web-reference-$key
 source "$root/scripts/lib/xvfb.sh"
 start_xvfb 1024x768x24
 node "$root/tests/web/show.mjs" "$page" "$desktop/demo_capture" "$trees/musl_rand.so" \
-  "$cache" "$trees/pictures" || failed=1
+  "$references" "$trees/pictures" || failed=1
 echo "web: the browser tests took $(($(date +%s) - started)) s"
 exit "$failed"
