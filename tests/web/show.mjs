@@ -429,11 +429,14 @@ async function testPresentation(browser, url) {
   const results = await measurePresentation(browser, url, WINDOWS);
   console.log('benchmark: frames drawn and presented in the page (limiter on), by time window');
   for (const line of presentationLines(results)) console.log(line);
-  const keepingUp = results.filter((r) => r.seconds > 0 && r.drawn / r.seconds >= KEEPS_UP_FPS);
-  check(keepingUp.length > 0 && keepingUp.every((r) => r.presented === r.drawn),
+  // On a machine too busy for any window to keep up, the whole show is judged instead.
+  const drew = results.filter((r) => r.seconds > 0 && r.drawn > 0);
+  const keepingUp = drew.filter((r) => r.drawn / r.seconds >= KEEPS_UP_FPS);
+  const judged = keepingUp.length > 0 ? keepingUp : drew;
+  check(judged.length > 0 && judged.every((r) => r.presented === r.drawn),
         `every frame drawn is presented where the drawing keeps up (${KEEPS_UP_FPS} or more a` +
-        ` second: ${keepingUp.map((r) => `${r.name} ${r.presented} of ${r.drawn}`).join(', ') ||
-                    'no window'})`);
+        ` second${keepingUp.length > 0 ? '' : ': no window did, so in every window'}:` +
+        ` ${judged.map((r) => `${r.name} ${r.presented} of ${r.drawn}`).join(', ')})`);
 }
 
 // Trouble the page must put in plain words: the Chromium flags and the file left out of the
