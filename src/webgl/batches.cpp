@@ -205,13 +205,14 @@ EM_ASYNC_JS(void, wait_for_presentation, (int longest_wait_ms), {
     var go_on = function() {
       if (!waiting) return;
       waiting = false;
+      clearTimeout(too_long);
       resume();
     };
     var presented = function() {
       if (waiting && Module.onFramePresented) Module.onFramePresented();
       go_on();
     };
-    setTimeout(go_on, document.hidden ? 0 : longest_wait_ms);
+    var too_long = setTimeout(go_on, document.hidden ? 0 : longest_wait_ms);
     requestAnimationFrame(function() { setTimeout(presented, 0); });
   });
 });
