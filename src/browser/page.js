@@ -37,10 +37,11 @@ const elements = Object.fromEntries(
 // Words for a touch screen when its pointer is the primary one (a finger), else for mouse and keys.
 const touch = matchMedia('(pointer: coarse)').matches;
 const WORDS = touch ? {
-  start: 'Tap to start the show.\nIt has sound; tap to stop it. The button switches to full screen.',
-} : {
-  start: 'Click to start the show.\nIt has sound. Escape ends it; F or the button switches to full' +
+  start: 'Tap to start the show.\nIt has sound; tap to stop it. The button switches to full' +
          ' screen.',
+} : {
+  start: 'Click to start the show.\nIt has sound. Escape ends it; F or the button switches to' +
+         ' full screen.',
 };
 
 // What the tests read: loading, ready, preparing, playing, ended or failed; and the end of the

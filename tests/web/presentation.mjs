@@ -37,6 +37,7 @@ const INSTRUMENT = () => {
 };
 
 const FIRST_SHOW_TIME_MS = 500;  // the show time of the first frame
+const LOAD_TIMEOUT_MS = 60000;
 const SHOW_END_TIMEOUT_MS = 120000;
 
 // Plays the whole show once at `url` (the start button pressed; the page must reach
@@ -48,12 +49,15 @@ export async function measurePresentation(browser, url, windows) {
   try {
     await page.evaluateOnNewDocument(INSTRUMENT);
     await page.goto(url, { waitUntil: 'load' });
-    await page.waitForFunction(() => window.demoState === 'ready', { timeout: 60000, polling: 100 });
+    await page.waitForFunction(() => window.demoState === 'ready',
+                               { timeout: LOAD_TIMEOUT_MS, polling: 100 });
     await page.click('#action');
     await page.waitForFunction(() => window.demoState === 'ended' || window.demoState === 'failed',
                                { timeout: SHOW_END_TIMEOUT_MS, polling: 500 });
     const draws = await page.evaluate(() => window.presentationLog.draws);
-    if (draws.length === 0) return windows.map((w) => ({ name: w.name, seconds: 0, drawn: 0, presented: 0 }));
+    if (draws.length === 0) {
+      return windows.map((w) => ({ name: w.name, seconds: 0, drawn: 0, presented: 0 }));
+    }
     const first = draws[0].at;
     const last = draws[draws.length - 1].at - first + FIRST_SHOW_TIME_MS;
     return windows.map((w) => {

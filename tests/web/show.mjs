@@ -254,8 +254,8 @@ async function tabToPlayAgain(page) {
   await page.evaluate(() => document.activeElement?.blur());
   for (let n = 1; n <= TABS_TO_REACH; ++n) {
     await page.keyboard.press('Tab');
-    const reached = await page.evaluate(() =>
-      document.activeElement?.id === 'action' && document.activeElement.textContent === 'Play again');
+    const reached = await page.evaluate(() => document.activeElement?.id === 'action' &&
+                                               document.activeElement.textContent === 'Play again');
     if (reached) return n;
   }
   return 0;
@@ -316,7 +316,8 @@ async function testKeyboard(browser, url) {
     check(stoppedAt === null && reached === PLAYS_IN_A_ROW - 1,
           `after a run Tab reaches "Play again" and Enter presses it (${reached} of` +
           ` ${PLAYS_IN_A_ROW - 1} times)`);
-    const live = await page.evaluate(() => window.contexts.filter((c) => !c.isContextLost()).length);
+    const live = await page.evaluate(() =>
+      window.contexts.filter((c) => !c.isContextLost()).length);
     const warned = [...record.warnings, ...record.errors, ...record.lines]
       .filter((l) => CONTEXTS_WARNING.test(l));
     check(live === 0 && warned.length === 0,
@@ -393,7 +394,8 @@ async function testPhone(browser, url, phone) {
     const tapped = await controls(page);
     check(tapped.state === 'playing' && seen(tapped.fullscreen) && seen(tapped.stop) &&
           fingertip(tapped.stop),
-          `${name}: a tap brings back the full-screen button (opacity ${tapped.fullscreen?.opacity})` +
+          `${name}: a tap brings back the full-screen button` +
+          ` (opacity ${tapped.fullscreen?.opacity})` +
           ` and shows a stop control (${tapped.stop?.width} × ${tapped.stop?.height}), the show` +
           ` playing on (${tapped.state})`);
     await sleep(CONTROLS_GONE_MS);
@@ -414,7 +416,8 @@ async function testPhone(browser, url, phone) {
       window.sounds.slice(from).some((s) => s.event === 'stop'), soundsBefore);
     const screen = await screenText(page);
     check(stop !== null && ended && stopped && /The show has ended/.test(screen.message),
-          `${name}: a tap on the stop control ends the show, the music stops ("${screen.message}")`);
+          `${name}: a tap on the stop control ends the show, the music stops` +
+          ` ("${screen.message}")`);
   } catch (error) {
     check(false, `${name}: ${error.message}`);
   } finally {
@@ -472,7 +475,8 @@ async function testFromFile(pageFolder) {
           /will not load the show from a file/.test(screen.message) &&
           /bash scripts\/serve-web\.sh/.test(screen.message) &&
           /any static web server in this page's folder/.test(screen.message),
-          `opened from a file: the page says how to serve it ("${screen.message.replace(/\n/g, ' ')}")`);
+          'opened from a file: the page says how to serve it' +
+          ` ("${screen.message.replace(/\n/g, ' ')}")`);
   } catch (error) {
     check(false, `opened from a file: the page says how to serve it (${error.message})`);
   } finally {
