@@ -167,8 +167,21 @@ function keyGate() {
   };
 }
 
-// The run under way: its program's settings and its key gate; null between runs.
+// The run under way: its program's settings, its key gate and the listeners it has put on the
+// document; null between runs.
 let current = null;
+
+// emscripten's runtime puts listeners on the document that nothing takes away (for pointer lock,
+// and for resuming the sound after a key, click or touch), and through them the page would keep
+// every finished run's program and memory. So the document's listeners added while a run is under
+// way are the run's, and go with it.
+function keepRunsDocumentListeners() {
+  const add = document.addEventListener;
+  document.addEventListener = function (type, listener, options) {
+    current?.documentListeners.push([type, listener, options]);
+    return add.call(this, type, listener, options);
+  };
+}
 
 function pressEscape() {
   if (!current) return;
@@ -200,14 +213,23 @@ function setPlaying(playing) {
   elements.stage.classList.toggle('playing', playing);
 }
 
-// The end of a run, however it came: the page takes its keys back.
+// The end of a run, however it came: the page takes its keys and its document back.
 function endRun(settings) {
   if (current?.settings !== settings) return;
+  for (const [type, listener, options] of current.documentListeners) {
+    document.removeEventListener(type, listener, options);
+  }
   current = null;
   setPlaying(false);
 }
 
-function run(wasmModule, data) {
+// The compiled program and its data files, once loaded: { wasmModule, data }.
+let loaded = null;
+
+// Starts a run. (Whatever calls it must not hold a finished run: the program keeps the stack of
+// the call that starts it, in an Error of its own, and through it would keep an earlier run.)
+function run() {
+  const { wasmModule, data } = loaded;
   let fatal = null;
   window.demoState = 'preparing';
   show('Preparing the show…\nThe music is being made ready; the show starts in a moment.');
@@ -254,11 +276,11 @@ function run(wasmModule, data) {
         return;
       }
       window.demoState = 'ended';
-      show('The show has ended.', { action: { label: 'Play again', run: () => run(wasmModule, data) } });
+      show('The show has ended.', { action: { label: 'Play again', run } });
       elements.action.focus();
     },
   };
-  current = { settings, keys: settings.keyboardListeningElement };
+  current = { settings, keys: settings.keyboardListeningElement, documentListeners: [] };
   createDemo(settings).catch((error) => {
     endRun(settings);
     fail(`The show could not start:\n${error.message ?? error}`);
@@ -299,6 +321,7 @@ async function main() {
   elements.stage.addEventListener('pointermove', showControls);
   elements.stage.addEventListener('pointerdown', showControls);
   listenToKeys();
+  keepRunsDocumentListeners();
   if (!webglAvailable()) {
     fail('This show draws with WebGL, which this browser does not offer or has turned off.\n' +
          'Try another browser, or turn on hardware acceleration in its settings.');
@@ -315,6 +338,7 @@ async function main() {
       });
     data = package_;
     [wasmModule] = await Promise.all([WebAssembly.compile(wasm), loadScript(`${PROGRAM}.js`)]);
+    loaded = { wasmModule, data };
   } catch (error) {
     if (location.protocol === 'file:') {
       fail('This page was opened from a file, and the browser will not load the show from a' +
@@ -327,13 +351,13 @@ async function main() {
     return;
   }
   if (testTimes) {
-    run(wasmModule, data);
+    run();
     return;
   }
   window.demoState = 'ready';
   const start = () => {
     elements.stage.onclick = null;
-    run(wasmModule, data);
+    run();
   };
   show(WORDS.start, { start: true, action: { label: 'Start', run: start } });
   elements.stage.onclick = start;  // a click or tap anywhere on the page
