@@ -88,8 +88,10 @@ function check(ok, what) {
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // A page with its console lines, console errors and page errors collected, every start and
-// stop of a sound source recorded (window.sounds) as the page's code makes them, and every WebGL
-// context kept (window.contexts); `viewport`, when given, is set before the page loads.
+// stop of a sound source recorded (window.sounds) as the page's code makes them, every WebGL
+// context (window.contexts) and every run's settings (window.runs, of createDemo) recorded; all
+// three hold what belongs to a run only weakly, so as not to keep a finished run alive. `viewport`,
+// when given, is set before the page loads.
 async function openPage(browser, url, viewport = null) {
   const page = await browser.newPage();
   if (viewport) await page.setViewport(viewport);
@@ -102,12 +104,25 @@ async function openPage(browser, url, viewport = null) {
   });
   page.on('pageerror', (error) => record.errors.push(`page error: ${error.message}`));
   await page.evaluateOnNewDocument(() => {
+    window.runs = [];
+    let createDemo;
+    Object.defineProperty(window, 'createDemo', {
+      configurable: true,
+      get: () => (settings) => {
+        window.runs.push(new WeakRef(settings));
+        return createDemo(settings);
+      },
+      set: (factory) => {
+        createDemo = factory;
+      },
+    });
     window.contexts = [];
     const { getContext } = HTMLCanvasElement.prototype;
     HTMLCanvasElement.prototype.getContext = function (...args) {
       const context = getContext.apply(this, args);
-      if (context && /webgl/.test(args[0]) && !window.contexts.includes(context)) {
-        window.contexts.push(context);
+      if (context && /webgl/.test(args[0]) &&
+          !window.contexts.some((known) => known.deref() === context)) {
+        window.contexts.push(new WeakRef(context));
       }
       return context;
     };
@@ -115,7 +130,7 @@ async function openPage(browser, url, viewport = null) {
     const { start, stop } = AudioBufferSourceNode.prototype;
     AudioBufferSourceNode.prototype.start = function (...args) {
       window.sounds.push({ event: 'start', at: performance.now(), seconds: this.buffer?.duration,
-                           context: this.context });
+                           context: new WeakRef(this.context) });
       return start.apply(this, args);
     };
     AudioBufferSourceNode.prototype.stop = function (...args) {
@@ -197,10 +212,11 @@ async function playOnce(page, record, start, label, pictureFolder, whilePlaying 
   const sound = await page.evaluate(async (from) => {
     const started = window.sounds.slice(from).find((s) => s.event === 'start');
     if (!started) return null;
-    const before = started.context.currentTime;
+    const context = started.context.deref();
+    const before = context.currentTime;
     await new Promise((resolve) => setTimeout(resolve, 500));
-    return { at: started.at, seconds: started.seconds, state: started.context.state,
-             advanced: started.context.currentTime - before };
+    return { at: started.at, seconds: started.seconds, state: context.state,
+             advanced: context.currentTime - before };
   }, soundsBefore);
   const fps = fpsLines(record.lines.slice(linesBefore));
   check(fps.length >= 2 && fps.slice(1).every((n) => n > 0),
@@ -317,12 +333,17 @@ async function testKeyboard(browser, url) {
           `after a run Tab reaches "Play again" and Enter presses it (${reached} of` +
           ` ${PLAYS_IN_A_ROW - 1} times)`);
     const live = await page.evaluate(() =>
-      window.contexts.filter((c) => !c.isContextLost()).length);
+      window.contexts.filter((c) => c.deref()?.isContextLost() === false).length);
     const warned = [...record.warnings, ...record.errors, ...record.lines]
       .filter((l) => CONTEXTS_WARNING.test(l));
     check(live === 0 && warned.length === 0,
           `${PLAYS_IN_A_ROW} plays in a row: every WebGL context released after its run (${live}` +
           ` still live), no warning of too many contexts${warned.map((w) => `\n  ${w}`).join('')}`);
+    const cdp = await page.createCDPSession();
+    await cdp.send('HeapProfiler.collectGarbage');
+    const held = await page.evaluate(() => window.runs.filter((r) => r.deref()).length);
+    check(held <= 1, `the page lets finished runs go: after garbage collection it holds ${held}` +
+                     ` of ${PLAYS_IN_A_ROW} (the last one's picture stays on the page)`);
     const afterRun = await f5Prevented(page);
     let duringRun = null;
     if (await tabToPlayAgain(page) !== 0) {
