@@ -11,7 +11,9 @@
 // The keyboard stays the page's. A run's program listens for keys on a gate of the page's, which
 // passes it Escape only; F (full screen) is the page's own. Every other key, Tab, Enter, F5 and
 // the browser's shortcuts, does what it always does, during a run and after it. When a run ends
-// the program takes its listeners away and gives up its WebGL context (platform/web/main.cpp).
+// the program takes its listeners away and gives up its WebGL context (platform/web/main.cpp), and
+// the page takes away what emscripten's runtime left on the document, so that a finished run's
+// program and memory can go.
 //
 // On a touch screen the words speak of taps. During the show the full-screen button fades out;
 // moving the pointer or tapping brings it back for a few seconds, together with a stop control,
