@@ -84,9 +84,11 @@ bool InitStuff(Uint32 video_flags, std::optional<unsigned> seed) {
 
 void Events() {
   // Every pending event is taken: SDL's queue holds 128 and drops new ones when full, so taking
-  // one a frame would let mouse motion crowd out the quit event.
+  // one a frame would let mouse motion crowd out the quit event. Escape pressed and released
+  // between two frames leaves the key state as it was, but its key-down event is in the queue.
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) running = false;
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
   }
   pressed_key = SDL_GetKeyState(nullptr);
   if (pressed_key[SDLK_ESCAPE]) running = false;

@@ -186,15 +186,45 @@ extern "C" void glFlush() {
   webgl_layer::flush_draws();
 }
 
+namespace {
+
 // True when the program can give control back to the browser in the middle of a call, which a
 // blocking frame loop needs (built with ASYNCIFY); a program driven by the browser's main loop
 // returns to it after every frame anyway.
 EM_JS(bool, can_pause, (), { return typeof Asyncify != 'undefined'; });
 
-// The end of a frame in the browser: what waits is drawn, then the browser gets control for a
-// moment, because it shows the frame, and delivers keys, only while the program is not running.
-// emscripten's own SDL_GL_SwapBuffers does nothing on the page's main thread.
+// Gives control to the browser until it has presented the frame just drawn. The browser shows a
+// canvas only at its rendering steps, which begin with the requestAnimationFrame callbacks: the
+// program resumes in a task after the step (a frame drawn inside the callback would be drawn over
+// the one waiting to be shown). A hidden page has no rendering steps, so there, and when a step
+// is long in coming, the program goes on after a while all the same. Module.onFramePresented,
+// when the page sets it, learns of each frame shown.
+EM_ASYNC_JS(void, wait_for_presentation, (int longest_wait_ms), {
+  await new Promise(function(resume) {
+    var waiting = true;
+    var go_on = function() {
+      if (!waiting) return;
+      waiting = false;
+      clearTimeout(too_long);
+      resume();
+    };
+    var presented = function() {
+      if (waiting && Module.onFramePresented) Module.onFramePresented();
+      go_on();
+    };
+    var too_long = setTimeout(go_on, document.hidden ? 0 : longest_wait_ms);
+    requestAnimationFrame(function() { setTimeout(presented, 0); });
+  });
+});
+
+constexpr int kLongestPresentationWaitMs = 1000;  // a page hidden in the meantime has no steps
+
+}  // namespace
+
+// The end of a frame in the browser: what waits is drawn, then the program waits until the
+// browser has presented the frame; the browser delivers keys in the meantime too. emscripten's
+// own SDL_GL_SwapBuffers does nothing on the page's main thread.
 extern "C" void SDL_GL_SwapBuffers() {
   webgl_layer::flush_draws();
-  if (can_pause()) emscripten_sleep(0);
+  if (can_pause()) wait_for_presentation(kLongestPresentationWaitMs);
 }
