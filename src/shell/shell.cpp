@@ -84,7 +84,11 @@ void Events() {
   // one a frame would let mouse motion crowd out the quit event.
   while (SDL_PollEvent(&event)) {
     if (event.type == SDL_QUIT) running = false;
+    // A tap of Escape shorter than a frame is down and up again before the key state below is
+    // read; its key-down event stays in the queue.
+    if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
   }
+  // And Escape down now: a held key whose key-down event a full queue dropped still counts.
   pressed_key = SDL_GetKeyState(nullptr);
   if (pressed_key[SDLK_ESCAPE]) running = false;
 }

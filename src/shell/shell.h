@@ -18,5 +18,6 @@ constexpr int kScreenBits = 32;
 // cannot be set falls back to a window, and a missing audio device to silence, each with a warning.
 bool InitStuff(Uint32 video_flags);
 
-// Takes every pending event; a quit event or Escape held down ends the run after this frame.
+// Takes every pending event; a quit event, a press of Escape (however short) or Escape held down
+// ends the run after this frame.
 void Events();
