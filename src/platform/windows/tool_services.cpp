@@ -1,5 +1,6 @@
 // The Windows side of a command-line tool: a helper program started with CreateProcess and fed
-// through anonymous pipes, files made with _O_EXCL, _putenv, and no file-size signal to handle.
+// through anonymous pipes, the data's paths spelt for its command line, files made with _O_EXCL,
+// _putenv, and no file-size signal to handle.
 //
 // The pipes' ends that stay here are wrapped in the C library's descriptors, so the class keeps
 // the same members as on POSIX systems; the process handle lives in the (64-bit) pid_t. Windows
@@ -16,6 +17,7 @@
 #include <cstring>
 
 #include "platform/tool_services.h"
+#include "platform/windows/wide_text.h"
 
 namespace {
 
@@ -180,7 +182,23 @@ void child_process::collect_errors(bool until_end) {
 }
 
 std::string Install_Hint(const std::string& program) {
-  return "put " + program + ".exe in a folder on PATH";
+  return "put " + program + ".exe beside the programs or in a folder on PATH";
+}
+
+std::string Path_For_Helper(const std::string& path) {
+  const std::wstring wide = Wide_Text(path);
+  BOOL lossy = FALSE;
+  std::string narrow(wide.size() * 2 + 1, '\0');  // at most two bytes a character
+  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, narrow.data(),
+                              static_cast<int>(narrow.size()), nullptr, &lossy);
+  if (n > 0 && !lossy) return narrow.c_str();
+  std::vector<wchar_t> short_path(wide.size() + 1);
+  const DWORD length =
+      GetShortPathNameW(wide.c_str(), short_path.data(), static_cast<DWORD>(short_path.size()));
+  if (length == 0 || length >= short_path.size()) return path;  // no short name: as it is
+  n = WideCharToMultiByte(CP_ACP, 0, short_path.data(), -1, narrow.data(),
+                          static_cast<int>(narrow.size()), nullptr, nullptr);
+  return n > 0 ? narrow.c_str() : path;
 }
 
 bool Create_New_File(const std::string& path, std::string* reason) {
