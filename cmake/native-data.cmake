@@ -16,9 +16,10 @@ ExternalProject_Add(demo_native_tools
     -DCMAKE_BUILD_TYPE=RelWithDebInfo
     "-DCMAKE_CXX_FLAGS=-ffp-contract=off -fno-fast-math"
     "-DDEMO_DATA_DIR=${DEMO_DATA_DIR}"
+    "-DDEMO_ICON_FILE=${DEMO_ICON_FILE}"
   # make_data runs as part of the tools' own build (their demo_data target).
   INSTALL_COMMAND ""
   BUILD_ALWAYS TRUE  # the tools' build decides what is out of date
-  BUILD_BYPRODUCTS "${DEMO_DATA_DIR}/Devil-goat.png" "${DEMO_DATA_DIR}/organ.ogg"
+  BUILD_BYPRODUCTS "${DEMO_DATA_DIR}/Devil-goat.png" "${DEMO_DATA_DIR}/organ.ogg" "${DEMO_ICON_FILE}"
 )
 add_custom_target(demo_data DEPENDS demo_native_tools)
