@@ -97,7 +97,7 @@ bool capture(const capture_options& options, const frame_schedule& schedule, fra
 
 int main(int argc, char** argv) {
   if (wants_help(argc, argv)) {
-    std::printf("%s\n", kCaptureUsage);
+    std::printf("%s\n\n%s", kCaptureUsage, kCaptureHelp);
     return 0;
   }
   capture_options options;
