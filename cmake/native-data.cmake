@@ -1,7 +1,8 @@
 # The data files of a cross build, made on the build machine: tools/ is built as a project of its
 # own with the build machine's compiler (ExternalProject), and its make_data writes the picture and
 # the music into DEMO_DATA_DIR. They are the same bytes as a Linux build's: the generator is the
-# same code, built the same way (the floating-point flags of the top-level project included).
+# same code, built the same way (the floating-point flags of the top-level project included). Its
+# make_icon makes the programs' icon, DEMO_ICON_FILE, from the picture.
 #
 # The target demo_data stands for the files, as tools/CMakeLists.txt's does in a native build.
 include(ExternalProject)
