@@ -2,10 +2,8 @@
 // wide-character calls, so a folder named in any language works. (The C library's and SDL's
 // narrow calls take the ANSI code page, which spells only the names of one language group: in a
 // folder it cannot spell, they find nothing.) Folders are separated by '\'.
-#include <sys/stat.h>
 #include <windows.h>
 
-#include <cwchar>
 #include <vector>
 
 #include "platform/platform.h"
