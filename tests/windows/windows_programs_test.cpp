@@ -406,11 +406,13 @@ TEST(CaptureProgram, AloneOnItsConsoleItWaitsForEnterBeforeItEnds) {
 
 // Its first frame and its sound, each against what they must be, as in the Linux capture's test;
 // the video is a Windows ffmpeg.exe's (from Debian's sources, scripts/build-windows-ffmpeg.sh),
-// put beside the programs as a user would, fed through the capture's pipe.
+// put beside the programs as a user would, fed through the capture's pipe. The programs lie in a
+// folder whose name the ANSI code page cannot spell, and the capture starts from the folder above
+// it: the music and ffmpeg.exe are found beside the program, and ffmpeg is handed the music's path.
 TEST(CaptureVideo, WithAnFfmpegExeBesideItHoldsTheShowsFramesAndMusic) {
   if (std::string(kWindowsFfmpeg).empty()) GTEST_SKIP() << "no ffmpeg.exe given to the build";
-  wine_screen screen(kScreen);
-  std::filesystem::copy_file(kWindowsFfmpeg, screen.unpacked.path() + "/ffmpeg.exe");
+  wine_screen screen(kScreen, true, kForeignFolder);
+  std::filesystem::copy_file(kWindowsFfmpeg, screen.programs + "/ffmpeg.exe");
   const auto capture = [&](const std::string& output) {
     const auto started = test_clock::now();
     auto run = run_with_wine(screen.program("demo_capture.exe"), screen.server.display(),
