@@ -1,19 +1,44 @@
-// Command-line parsing for the capture program.
+// Command-line parsing for the capture program. A folder is named by ending in a separator: '/',
+// or on Windows, where a backslash is how people end a folder name, also '\'.
 #include "capture/capture_options.h"
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/platform.h"
+
 const char kCaptureUsage[] =
     "usage: demo_capture [--fps N] [--seed S] [--from MS] [--to MS] OUTPUT "
     "(OUTPUT: FOLDER/ for PNG frames, or FILE.mp4 or FILE.mkv)";
+
+const char kCaptureHelp[] =
+    "Renders the show frame by frame on a steady clock, as the live program shows it at a steady\n"
+    "frame rate, into numbered PNG frames or a video file with the music.\n"
+    "\n"
+    "  OUTPUT      a folder, named by ending in / (on Windows also in \\): 1024 x 768 RGB\n"
+    "              frames frame-00000.png, frame-00001.png, ... numbered from the first kept;\n"
+    "              or FILE.mp4 or FILE.mkv: H.264 video with the music as AAC, made by ffmpeg.\n"
+    "              Output appears under its name only when complete.\n"
+    "  --fps N     frames a second, 1 to 1000 (default 25): frame n is drawn at show time\n"
+    "              500 + n * 1000 / N ms, as long as the live program would run.\n"
+    "  --seed S    the particles' random seed, 0 to 4294967295 (default 1): the same seed gives\n"
+    "              the same frames, byte for byte.\n"
+    "  --from MS   keep only frames whose show time is MS or later (every earlier frame is still\n"
+    "              drawn, as the picture builds up from frame to frame).\n"
+    "  --to MS     keep only frames whose show time is MS or earlier.\n"
+    "  -h, --help  this text.\n";
 
 namespace {
 
 bool ends_with(const std::string& text, const std::string& tail) {
   return text.size() >= tail.size() &&
          text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+// The characters that end a folder's name.
+std::string folder_separators() {
+  return std::string("/") + Folder_Separator();
 }
 
 // A whole decimal number in [low, high], nothing else.
@@ -29,15 +54,15 @@ bool parse_number(const char* text, long long low, long long high, long long* va
 
 // The last part of a folder path: "frames" for "out/frames//".
 std::string folder_name(const std::string& folder) {
-  const size_t end = folder.find_last_not_of('/');
+  const size_t end = folder.find_last_not_of(folder_separators());
   if (end == std::string::npos) return "";
-  const size_t slash = folder.rfind('/', end);
+  const size_t slash = folder.find_last_of(folder_separators(), end);
   return folder.substr(slash == std::string::npos ? 0 : slash + 1,
                        end - (slash == std::string::npos ? 0 : slash + 1) + 1);
 }
 
 bool output_kind_of(const std::string& output, output_kind* kind) {
-  if (ends_with(output, "/")) {
+  if (!output.empty() && folder_separators().find(output.back()) != std::string::npos) {
     const std::string name = folder_name(output);
     if (name.empty() || name == "." || name == "..") return false;  // cannot be renamed into place
     *kind = output_kind::png_folder;
@@ -98,8 +123,8 @@ bool parse_capture_options(int argc, const char* const* argv, capture_options* o
     return false;
   }
   if (!output_kind_of(parsed.output, &parsed.kind)) {
-    *error = "the output must be a folder ending in / (not . or ..), or end in .mp4 or .mkv: " +
-             parsed.output;
+    *error = std::string("the output must be a folder ending in ") + Folder_Separator() +
+             " (not . or ..), or end in .mp4 or .mkv: " + parsed.output;
     return false;
   }
   if (parsed.from > parsed.to) {

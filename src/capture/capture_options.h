@@ -20,12 +20,15 @@ struct capture_options {
   unsigned seed = kDefaultSeed;
   Sint32 from = kEarliestTime;  // keep the frames whose show time lies in [from, to] (ms)
   Sint32 to = kLatestTime;
-  std::string output;  // a folder ending in "/", or a file ending in .mp4 or .mkv
+  std::string output;  // a folder ending in a separator, or a file ending in .mp4 or .mkv
   output_kind kind = output_kind::png_folder;
 };
 
 // The one-line usage message.
 extern const char kCaptureUsage[];
+
+// What the program does and what each option means, for --help (after the usage line).
+extern const char kCaptureHelp[];
 
 // Reads the arguments after the program name. Returns false with a short reason in `error` when
 // they do not make a capture.

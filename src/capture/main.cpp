@@ -104,7 +104,7 @@ bool capture(const frame_schedule& schedule, frame_sink& sink) {
 int main(int argc, char** argv) {
   Set_Program_Voice(argv[0], true);
   if (wants_help(argc, argv)) {
-    std::printf("%s\n", kCaptureUsage);
+    std::printf("%s\n\n%s", kCaptureUsage, kCaptureHelp);
     return 0;
   }
   capture_options options;

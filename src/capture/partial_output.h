@@ -10,5 +10,5 @@ std::string partial_name(const std::string& path);
 // Removes `path` and, when it is a folder, everything in it. Errors are ignored.
 void remove_output(const std::string& path);
 
-// `path` without its trailing slashes: "frames" for "frames/".
+// `path` without its trailing separators: "frames" for "frames/" (or, on Windows, "frames\\").
 std::string without_trailing_slashes(const std::string& path);

@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "capture/partial_output.h"
+#include "platform/platform.h"
 #include "png/png_file.h"
 #include "shell/shell.h"
 
@@ -34,12 +35,13 @@ bool holds_only_frames(const std::string& folder, std::string* error) {
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
     if (!entry.is_regular_file() ||
         !std::regex_match(entry.path().filename().string(), frame_file)) {
-      *error = folder + "/ already holds other files than frames; choose a new or empty folder";
+      *error = folder + Folder_Separator() +
+               " already holds other files than frames; choose a new or empty folder";
       return false;
     }
   }
   if (ec) {
-    *error = "cannot read " + folder + "/: " + ec.message();
+    *error = "cannot read " + folder + Folder_Separator() + ": " + ec.message();
     return false;
   }
   return true;
@@ -64,8 +66,8 @@ bool png_folder_sink::open(const std::string& folder, std::string* error) {
   const std::string partial = partial_name(final_);
   std::error_code made;
   if (!std::filesystem::create_directory(partial, made)) {  // also when something is there
-    *error = "cannot write frames to " + final_ +
-             "/: " + (made ? made.message() : std::strerror(EEXIST));
+    *error = "cannot write frames to " + final_ + Folder_Separator() + ": " +
+             (made ? made.message() : std::strerror(EEXIST));
     return false;
   }
   partial_ = partial;
@@ -77,7 +79,7 @@ bool png_folder_sink::write_frame(const std::vector<Uint8>& bgrx, std::string* e
   std::string reason;
   if (!write_png_screen(partial_ + "/" + name, kScreenWidth, kScreenHeight, bgrx, kFrameCompression,
                         &reason)) {
-    *error = "cannot write " + final_ + "/" + name + ": " + reason;
+    *error = "cannot write " + final_ + Folder_Separator() + name + ": " + reason;
     return false;
   }
   ++written_;

@@ -50,9 +50,9 @@ std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::st
     const double length_ms = 1000.0 * s.frames / s.fps;
     const double priming_ms = s.matroska ? 1000.0 * kAacPrimingSamples / kAudioRate : 0.0;
     args.insert(args.end(), {"-ss", seconds(s.music_start + priming_ms), "-t", seconds(length_ms),
-                             "-i", s.music_path, "-map", "0:v:0", "-map", "1:a:0", "-filter:a",
-                             "volume=" + std::to_string(kMusicGain), "-c:a", "aac", "-ar",
-                             std::to_string(kAudioRate), "-b:a", kAudioBitRate});
+                             "-i", Path_For_Helper(s.music_path), "-map", "0:v:0", "-map", "1:a:0",
+                             "-filter:a", "volume=" + std::to_string(kMusicGain), "-c:a", "aac",
+                             "-ar", std::to_string(kAudioRate), "-b:a", kAudioBitRate});
   }
   args.insert(args.end(), {"-filter:v", "vflip", "-c:v", "libx264", "-preset", kVideoPreset, "-crf",
                            kVideoQuality, "-pix_fmt", "yuv420p"});

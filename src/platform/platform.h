@@ -12,6 +12,7 @@
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -50,15 +51,36 @@ void Complain(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // (a Windows program started by a double click, a web page), it is shown to them as well.
 void Complain_Fatal(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
-// ---- Data files ---------------------------------------------------------------------------------
+// ---- Files --------------------------------------------------------------------------------------
 
-// The places to look for a data file named `name` ("Devil-goat.png"), in the order to try them:
-// "data/" in the working directory, then the "data/" folder beside the program, then the folder an
-// installed package keeps its data in, where the build installs one.
-std::vector<std::string> Data_File_Candidates(const std::string& name);
+// Paths are UTF-8 text on every platform, and every file the demo reads is opened here, by each
+// platform's own calls: on Windows the wide-character ones, so that any folder name works.
+
+// The separator of folder names in the platform's paths: '/', or on Windows a backslash.
+char Folder_Separator();
+
+// The working folder in full, ending in a separator, or "" when it cannot be told.
+std::string Working_Folder();
 
 // The folder of the running program, ending in a separator, or "" when it cannot be told.
 std::string Program_Folder();
+
+// True when `path` names a regular file.
+bool Is_File(const std::string& path);
+
+// The file at `path` opened as std::fopen opens it in `mode`, or null with errno set.
+std::FILE* Open_File(const std::string& path, const char* mode);
+
+// The whole file at `path`, or false with a one-line reason that names it.
+bool Read_File(const std::string& path, std::vector<unsigned char>* bytes, std::string* error);
+
+// ---- Data files ---------------------------------------------------------------------------------
+
+// The places to look for a data file named `name` ("Devil-goat.png"), in full and in the order to
+// try them: the "data" folder in the working folder, then the one beside the program (a place
+// that both name is given once), then the folder an installed package keeps its data in, where the
+// build installs one.
+std::vector<std::string> Data_File_Candidates(const std::string& name);
 
 // The first candidate that exists as a file, or "" when none does.
 std::string First_Existing(const std::vector<std::string>& candidates);

@@ -90,6 +90,7 @@ void Events() {
     if (event.type == SDL_QUIT) running = false;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
   }
+  // And Escape down now: a held key whose key-down event a full queue dropped still counts.
   pressed_key = SDL_GetKeyState(nullptr);
   if (pressed_key[SDLK_ESCAPE]) running = false;
 }

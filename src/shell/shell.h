@@ -27,6 +27,6 @@ bool InitStuff(Uint32 video_flags, std::optional<unsigned> seed = std::nullopt);
 // through Complain_Fatal, when it cannot be built.
 bool Build_Show(std::optional<intro>* show);
 
-// Takes every pending event; a quit event, an Escape key-down event or Escape held down ends the
-// run after this frame.
+// Takes every pending event; a quit event, a press of Escape (however short) or Escape held down
+// ends the run after this frame.
 void Events();

@@ -1,6 +1,7 @@
-// Leaving the show early, as a user does: Escape held down, the window's close button (the window
-// manager's WM_DELETE_WINDOW request), the close button while the mouse keeps moving over the
-// window, and many short runs back to back, each of which must shut down cleanly.
+// Leaving the show early, as a user does: Escape held down, Escape tapped more briefly than a
+// frame lasts, the window's close button (the window manager's WM_DELETE_WINDOW request), the
+// close button while the mouse keeps moving over the window, and many short runs back to back,
+// each of which must shut down cleanly.
 //
 // How fast the run ends is measured against the frame rate the program itself reports: the key is
 // seen by the next input check, which comes within one frame, and that frame and the shutdown
@@ -28,6 +29,7 @@ constexpr int kPairsBeforeLeaving = 3;    // leave after a few seconds of show
 constexpr auto kSchedulingSlack = 300ms;  // two loaded cores: the process may wait to run
 constexpr auto kEndTimeout = 20s;         // far beyond any prompt end: the run is stuck
 constexpr int kBackToBackRuns = 20;
+constexpr int kTapTries = 4;  // a tap that falls between two frames' checks by luck is not enough
 constexpr auto kFloodLength = 3s;  // motion before the close request
 // Far beyond a real mouse: a 40 ms frame sees 200 moves, more than SDL's event queue holds.
 constexpr int kFloodMovesPerSecond = 5000;
@@ -72,6 +74,28 @@ TEST(Leaving, EscapeHeldDownEndsTheRunWithinTwoFrames) {
   EXPECT_LE(took, 2 * frame + kSchedulingSlack);
   std::printf("[figures] Escape: ended %.0f ms after the key went down (frame %.0f ms)\n",
               milliseconds(took), milliseconds(frame));
+}
+
+// Down and up again with no pause: both fall between two frames, so the key is never down when a
+// frame looks at the keyboard. Each try is a run of its own, the tap at another point of a frame.
+TEST(Leaving, AnEscapeTapShorterThanAFrameEndsTheRunWithinTwoFrames) {
+  x_server server(kScreen);
+  work_folder folder;
+  for (int i = 0; i < kTapTries; ++i) {
+    demo_run run(kWindowProgram, server.display(), folder);
+    const test_clock::duration frame = frame_length_after_pairs(run, 2);
+    ASSERT_GT(frame.count(), 0) << "try " << i << ": " << run.process().error_text();
+    std::this_thread::sleep_for(i * frame / kTapTries);
+    const test_clock::time_point tapped = run.tap("Escape");
+    const bool ended = run.process().wait_for_end(kEndTimeout);
+    if (!ended) run.leave_with_escape();
+    ASSERT_TRUE(ended) << "try " << i << ": the run went on after the tap";
+    expect_clean_end(run.process());
+    const test_clock::duration took = run.process().ended_at() - tapped;
+    EXPECT_LE(took, 2 * frame + kSchedulingSlack) << "try " << i;
+    std::printf("[figures] Escape tap %d: ended %.0f ms after it (frame %.0f ms)\n", i,
+                milliseconds(took), milliseconds(frame));
+  }
 }
 
 // Closing the window, with the mouse still or moving fast over it the whole time.

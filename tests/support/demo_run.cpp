@@ -117,6 +117,15 @@ test_clock::time_point demo_run::key(const std::string& key, bool down) {
   return test_clock::now();
 }
 
+test_clock::time_point demo_run::tap(const std::string& key) {
+  launch_options options;
+  options.program = "xdotool";
+  options.arguments = {"keydown", "--delay", "0", key, "keyup", "--delay", "0", key};
+  options.environment = {{"DISPLAY", display_}};
+  if (run_to_end(options, kKeyTimeout) != 0) throw std::runtime_error("xdotool failed");
+  return test_clock::now();
+}
+
 bool demo_run::leave_with_escape(test_clock::duration timeout) {
   key("Escape", true);
   const bool ended = process_->wait_for_end(timeout);

@@ -76,9 +76,12 @@ class demo_run {
   // moment xdotool finished sending it.
   test_clock::time_point key(const std::string& key, bool down);
 
+  // Presses and releases the key `key` with one xdotool, with no pause between: a tap far shorter
+  // than a frame. Returns the moment xdotool finished sending it.
+  test_clock::time_point tap(const std::string& key);
+
   // Holds Escape down until the run ends, for at most `timeout`, then lets it go; true when the run
-  // ended. The program looks at Escape as a key state once a frame, so a press shorter than a frame
-  // can pass unseen when frames are slow: the key stays down until the program has seen it.
+  // ended.
   bool leave_with_escape(test_clock::duration timeout = 20s);
 
  private:

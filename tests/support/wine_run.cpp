@@ -74,11 +74,15 @@ std::vector<std::string> windows_text_lines(const std::string& path) {
   return lines;
 }
 
-wine_screen::wine_screen(const std::string& geometry, bool with_data)
-    : server(geometry), x(server.display()), unpacked(false) {
+wine_screen::wine_screen(const std::string& geometry, bool with_data, const std::string& inner)
+    : server(geometry),
+      x(server.display()),
+      unpacked(false),
+      programs(inner.empty() ? unpacked.path() : unpacked.path() + "/" + inner) {
   stop_wine();  // a server left from another display would keep that display's modes
-  unpack_windows_zip(unpacked.path());
-  if (!with_data) std::filesystem::remove_all(unpacked.data_folder());
+  std::filesystem::create_directories(programs);
+  unpack_windows_zip(programs);
+  if (!with_data) std::filesystem::remove_all(data_folder());
 }
 
 wine_screen::~wine_screen() {
@@ -90,7 +94,13 @@ wine_screen::~wine_screen() {
 }
 
 std::string wine_screen::program(const std::string& name) const {
-  return unpacked.path() + "/" + name;
+  return programs + "/" + name;
+}
+
+std::string windows_path(const std::string& path) {
+  std::string windows = "Z:" + path;
+  std::replace(windows.begin(), windows.end(), '/', '\\');
+  return windows;
 }
 
 std::unique_ptr<demo_run> run_with_wine(const std::string& exe, const std::string& display,

@@ -2,10 +2,10 @@
 // started with wine on a private X server, the stdout.txt and stderr.txt that SDL's start-up code
 // writes beside it, and its windows found by name.
 //
-// The wine prefix is the scripts' own (scripts/lib/wine-env.sh: made once in the cache, quiet, windows
-// not managed). One wineserver serves one prefix and keeps the X display it first met, so a test
-// stops it before and after its runs, and the tests that run wine never run at the same time (the
-// build gives them one lock).
+// The wine prefix is the scripts' own (scripts/lib/wine-env.sh: made once in the cache, quiet,
+// windows not managed). One wineserver serves one prefix and keeps the X display it first met, so a
+// test stops it before and after its runs, and the tests that run wine never run at the same time
+// (the build gives them one lock).
 #pragma once
 
 #include <sys/types.h>
@@ -20,8 +20,8 @@
 
 using environment_list = std::vector<std::pair<std::string, std::string>>;
 
-// The variables scripts/lib/wine-env.sh sets (WINEPREFIX, WINEDEBUG, ...), read once per test program
-// (the first call may make the prefix, some 20 s); throws when it cannot.
+// The variables scripts/lib/wine-env.sh sets (WINEPREFIX, WINEDEBUG, ...), read once per test
+// program (the first call may make the prefix, some 20 s); throws when it cannot.
 const environment_list& wine_environment();
 
 // Ends the prefix's wineserver and every program it runs, and waits until they are gone.
@@ -37,22 +37,29 @@ std::vector<std::string> windows_zip_entries();
 std::vector<std::string> windows_text_lines(const std::string& path);
 
 // A private X server with the wineserver stopped before and after, and the zip unpacked into a
-// folder of its own (without data/ when `with_data` is false).
+// folder of its own (without data/ when `with_data` is false), or into the folders `inner` (UTF-8,
+// "My Demos/Ünïcode demo") made inside it.
 struct wine_screen {
-  explicit wine_screen(const std::string& geometry, bool with_data = true);
+  explicit wine_screen(const std::string& geometry, bool with_data = true,
+                       const std::string& inner = "");
   ~wine_screen();
   wine_screen(const wine_screen&) = delete;
   wine_screen& operator=(const wine_screen&) = delete;
 
-  // The path of `program` ("demo_window.exe") in the unpacked folder.
+  // The path of `program` ("demo_window.exe") in the folder the zip was unpacked into.
   std::string program(const std::string& name) const;
-  std::string stdout_file() const { return unpacked.path() + "/stdout.txt"; }
-  std::string stderr_file() const { return unpacked.path() + "/stderr.txt"; }
+  std::string stdout_file() const { return programs + "/stdout.txt"; }
+  std::string stderr_file() const { return programs + "/stderr.txt"; }
+  std::string data_folder() const { return programs + "/data"; }
 
   x_server server;
   x_client x;
   work_folder unpacked;
+  std::string programs;  // the folder the zip was unpacked into: unpacked.path(), or inside it
 };
+
+// The name wine gives the Linux path `path` (absolute): "Z:" and the path with backslashes.
+std::string windows_path(const std::string& path);
 
 // Starts the Windows program `exe` with wine on `display`, in the working folder `folder`, with
 // SDL's dummy audio driver and `extra` over the wine environment.

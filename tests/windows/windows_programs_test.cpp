@@ -1,19 +1,29 @@
 // The Windows programs under wine, each run on an X server of its own from the zip unpacked into
-// a folder of the test's own: a short run ended by Escape or by closing the window, with its
-// progress pairs in stdout.txt; a picture that cannot be had, which the user is told in a message
-// box as well as in stderr.txt; the full-screen program on a screen too small for its mode; the
-// capture, whose progress and messages reach the console, and its video made by an ffmpeg.exe; and
-// the zip on its own, with nothing but what it holds.
+// a folder of the test's own: a short run ended by Escape (held, or tapped more briefly than a
+// frame) or by closing the window, with its progress pairs in stdout.txt; the zip unpacked into a
+// folder named in Cyrillic and accented Latin letters, where the show plays with its music and
+// writes its files; a picture that cannot be had, which the user is told in a message box as well
+// as in stderr.txt, naming every place in full; the full-screen program on a screen too small for
+// its mode; the capture, whose progress and messages reach the console, which takes a folder
+// ending in a backslash, explains its options and, alone on its console, waits for Enter; its
+// video made by an ffmpeg.exe; the programs' icon, version information and manifest; and the zip
+// on its own, with nothing but what it holds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <stdexcept>
+#include <thread>
 
 #include "support/demo_run.h"
 #include "support/programs_under_test.h"
+#include "support/spawned_process.h"
 #include "support/test_pictures.h"
 #include "support/video_check.h"
 #include "support/wine_run.h"
@@ -27,8 +37,18 @@ constexpr int kModeWidth = 1024;
 constexpr int kModeHeight = 768;
 constexpr auto kStartTimeout = 60s;  // the first start of a wine prefix takes seconds
 constexpr auto kEndTimeout = 30s;
+constexpr auto kWaitForEnter = 5s;  // a console that waits is still open after this
+constexpr int kBoxAttempts = 5;     // wine may replace a message box's window as it shows it
 constexpr char kMessageBoxName[] = "^demo_window$";  // the box's caption: the program's name
 constexpr char kDemoWindowName[] = "^SDL_app$";      // SDL names its window after its window class
+// Folder names that the ANSI code page cannot spell (Cyrillic in a Western one, accented letters
+// in a Cyrillic one): the zip unpacked there, as a user names folders.
+constexpr char kForeignFolder[] = "Мои демо/Ünïcode démo";
+constexpr char kDiskDelayMs[] = "20";  // the disk audio driver a little faster than real time
+constexpr int kAudibleLevel = 500;     // the music's peak at the show's volume reaches this
+constexpr auto kListenFor = 3s;        // of show, after the first progress pair
+constexpr int kAudioRate = 44100;      // sample frames a second, 2 channels of 16 bits
+constexpr int kIconSide = 256;         // the picture's size, which the icon keeps
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -42,18 +62,25 @@ std::vector<progress_pair> pairs_in(const std::string& stdout_txt, std::string* 
 }
 
 // How the user leaves the show early.
-enum class leaving { escape, close_request };
+enum class leaving { escape, escape_tap, close_request };
 
 // Runs `exe` in `working` until it shows progress, then leaves `how` (Escape held until the
-// program ends, or the close request a window manager sends for the close button); the pairs of
-// its stdout.txt.
+// program ends, Escape down and up again with no pause, or the close request a window manager
+// sends for the close button); the pairs of its stdout.txt.
 std::vector<progress_pair> run_and_leave(wine_screen& screen, const std::string& exe,
-                                         const work_folder& working, leaving how) {
-  auto run = run_with_wine(screen.program(exe), screen.server.display(), working);
+                                         const work_folder& working, leaving how,
+                                         environment_list extra = {}) {
+  auto run = run_with_wine(screen.program(exe), screen.server.display(), working, extra);
   EXPECT_TRUE(wait_for_progress(*run, screen.stdout_file(), kStartTimeout))
       << run->process().error_text();
+  if (!extra.empty()) std::this_thread::sleep_for(kListenFor);
   if (how == leaving::escape) {
     EXPECT_TRUE(run->leave_with_escape());
+  } else if (how == leaving::escape_tap) {
+    run->tap("Escape");
+    const bool ended = run->process().wait_for_end(kEndTimeout);
+    if (!ended) run->leave_with_escape();
+    EXPECT_TRUE(ended) << "the run went on after a tap of Escape";
   } else {
     const std::optional<window_box> window =
         wait_for_named_window(*run, screen.x, kDemoWindowName, kStartTimeout);
@@ -93,15 +120,127 @@ TEST_P(WindowProgram, AShortRunEndsWithStatusZeroAndLeavesItsProgressInStdoutTxt
 
 INSTANTIATE_TEST_SUITE_P(Leaving, WindowProgram,
                          ::testing::Values(leaving_case{"Escape", leaving::escape},
+                                           leaving_case{"EscapeTap", leaving::escape_tap},
                                            leaving_case{"CloseRequest", leaving::close_request}),
                          [](const auto& info) { return info.param.name; });
 
+// ---- Any folder name ----------------------------------------------------------------------------
+
+// The 16-bit samples of a raw sound file.
+std::vector<int16_t> samples_in(const std::string& path) {
+  const std::string bytes = read_file(path);
+  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  return samples;
+}
+
+// Unpacked where the ANSI code page cannot spell the folder's name and started from another
+// working folder: the data beside the program is read (the picture, and the track, whose sound
+// SDL's disk audio driver writes to a file), and stdout.txt and stderr.txt are written beside it.
+TEST(AnyFolder, UnpackedUnderAForeignNameTheShowPlaysWithItsMusicAndWritesItsFiles) {
+  wine_screen screen(kScreen, true, kForeignFolder);
+  work_folder elsewhere(false);
+  const std::string played = elsewhere.path() + "/played.raw";
+  const std::vector<progress_pair> pairs =
+      run_and_leave(screen, "demo_window.exe", elsewhere, leaving::escape,
+                    {{"SDL_AUDIODRIVER", "disk"},
+                     {"SDL_DISKAUDIOFILE", windows_path(played)},
+                     {"SDL_DISKAUDIODELAY", kDiskDelayMs}});
+  EXPECT_GE(pairs.size(), 2u);
+  // SDL's disk driver warns that it writes to a file; nothing else is said.
+  for (const std::string& line : windows_text_lines(screen.stderr_file()))
+    EXPECT_EQ(line.find("demo_window:"), std::string::npos) << line;
+
+  const std::vector<int16_t> samples = samples_in(played);
+  int peak = 0;
+  long sounding = 0;  // samples that are not silence
+  for (int16_t s : samples) {
+    peak = std::max(peak, std::abs(int{s}));
+    sounding += s != 0;
+  }
+  EXPECT_GE(peak, kAudibleLevel) << "the music was not played";
+  EXPECT_GE(sounding, 2 * kAudioRate) << "less than a second of music";
+  std::printf("[figures] in \"%s\": %.1f s of sound written, %.1f s of it not silent, peak %d\n",
+              kForeignFolder, samples.size() / 2.0 / kAudioRate, sounding / 2.0 / kAudioRate, peak);
+}
+
 // ---- A picture that cannot be had ---------------------------------------------------------------
+
+// `utf8` as wine's traces print a wide string: characters outside printable ASCII as \NNNN (four
+// hexadecimal digits), a backslash doubled.
+std::string as_wine_traces_it(const std::string& utf8) {
+  std::string traced;
+  for (size_t i = 0; i < utf8.size();) {
+    const unsigned char lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    unsigned code = length == 1 ? lead : lead & (0x3F >> (length - 1));
+    for (int k = 1; k < length; ++k) code = code << 6 | (utf8[i + k] & 0x3F);
+    i += length;
+    if (code == '\\') {
+      traced += "\\\\";
+    } else if (code >= 0x20 && code < 0x7F) {
+      traced += static_cast<char>(code);
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\%04x", code);
+      traced += escaped;
+    }
+  }
+  return traced;
+}
+
+// Starts demo_window.exe from `working` and waits for its message box, which the user closes with
+// Return once it shows the one line of stderr.txt, which is returned.
+std::string line_of_failed_start(wine_screen& screen, const work_folder& working) {
+  // Wine's trace of the text it draws is the one place the box's text can be read back.
+  auto run = run_with_wine(screen.program("demo_window.exe"), screen.server.display(), working,
+                           {{"WINEDEBUG", "-all,trace+text"}});
+  std::optional<window_box> box =
+      wait_for_named_window(*run, screen.x, kMessageBoxName, kStartTimeout);
+  EXPECT_TRUE(box.has_value()) << "no message box; stderr.txt: "
+                               << ::testing::PrintToString(
+                                      windows_text_lines(screen.stderr_file()));
+  if (!box) return "";
+  EXPECT_FALSE(run->process().ended()) << "the program waits for the user";
+  const std::vector<std::string> errors = windows_text_lines(screen.stderr_file());
+  EXPECT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+  if (errors.empty()) return "";
+  // The box says the same, less the program's "demo_window: " (wine's trace may cut a long text
+  // short).
+  const std::string drawn =
+      "DrawTextExW L\"" +
+      as_wine_traces_it(errors[0].substr(errors[0].find(": ") + 2)).substr(0, 100);
+  const auto deadline = test_clock::now() + kStartTimeout;
+  while (!contains(run->process().error_text(), drawn) && test_clock::now() < deadline)
+    std::this_thread::sleep_for(100ms);
+  EXPECT_TRUE(contains(run->process().error_text(), drawn))
+      << "the box's text is not the line: " << errors[0];
+  // The user presses Return on the box's OK button (and lets go of it, or the key would stay down
+  // in the X server for the next test). A window that went in the meantime is looked for again.
+  for (int attempt = 0;; ++attempt) {
+    box = wait_for_named_window(*run, screen.x, kMessageBoxName, kStartTimeout);
+    if (!box) return "";
+    try {
+      xdotool(screen.server.display(), {"key", "--window", std::to_string(box->id), "Return"});
+      break;
+    } catch (const std::runtime_error&) {
+      if (attempt == kBoxAttempts) throw;
+      std::this_thread::sleep_for(200ms);
+    }
+  }
+  xdotool(screen.server.display(), {"keyup", "Return"});
+  EXPECT_TRUE(run->process().wait_for_end(kEndTimeout));
+  EXPECT_EQ(run->process().end_signal(), 0);
+  EXPECT_EQ(run->process().exit_status(), 1);
+  EXPECT_TRUE(windows_text_lines(screen.stdout_file()).empty());
+  std::printf("[figures] message box %dx%d at (%d, %d): \"%s\"\n", box->width, box->height, box->x,
+              box->y, errors[0].c_str());
+  return errors[0];
+}
 
 struct fatal_case {
   std::string name;
   std::function<void(const wine_screen&)> spoil;
-  std::string mentions;  // what the line names
 };
 
 void PrintTo(const fatal_case& c, std::ostream* out) {
@@ -113,50 +252,36 @@ class NoPicture : public ::testing::TestWithParam<fatal_case> {};
 TEST_P(NoPicture, TheLineIsInStderrTxtAndInAMessageBoxAndTheStatusIsOne) {
   wine_screen screen(kScreen);
   GetParam().spoil(screen);
-  // Wine's trace of the text it draws is the one place the box's text can be read back.
-  auto run = run_with_wine(screen.program("demo_window.exe"), screen.server.display(),
-                           screen.unpacked, {{"WINEDEBUG", "-all,trace+text"}});
-  const std::optional<window_box> box =
-      wait_for_named_window(*run, screen.x, kMessageBoxName, kStartTimeout);
-  ASSERT_TRUE(box.has_value()) << "no message box; stderr.txt: "
-                               << ::testing::PrintToString(
-                                      windows_text_lines(screen.stderr_file()));
-  EXPECT_FALSE(run->process().ended()) << "the program waits for the user";
-  // The user presses Return on the box's OK button (and lets go of it, or the key would stay down
-  // in the X server for the next test).
-  xdotool(screen.server.display(), {"key", "--window", std::to_string(box->id), "Return"});
-  xdotool(screen.server.display(), {"keyup", "Return"});
-  ASSERT_TRUE(run->process().wait_for_end(kEndTimeout));
-  EXPECT_EQ(run->process().end_signal(), 0);
-  EXPECT_EQ(run->process().exit_status(), 1);
-  EXPECT_TRUE(windows_text_lines(screen.stdout_file()).empty());
-
-  const std::vector<std::string> errors = windows_text_lines(screen.stderr_file());
-  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-  EXPECT_TRUE(contains(errors[0], GetParam().mentions)) << errors[0];
-  // The box says the same, less the program's "demo: " (wine's trace doubles each backslash).
-  const std::string text =
-      std::regex_replace(errors[0].substr(errors[0].find(": ") + 2), std::regex("\\\\"), "\\\\");
-  EXPECT_TRUE(contains(run->process().error_text(), "DrawTextExW L\"" + text + "\""))
-      << "the box's text is not the line: " << errors[0];
-  std::printf("[figures] %s: message box %dx%d at (%d, %d): \"%s\"\n", GetParam().name.c_str(),
-              box->width, box->height, box->x, box->y, errors[0].c_str());
+  const std::string line = line_of_failed_start(screen, screen.unpacked);
+  // Named in full, with Windows' separator.
+  const std::string picture = windows_path(screen.data_folder()) + "\\" + kPictureName;
+  EXPECT_TRUE(contains(line, picture)) << line;
+  EXPECT_FALSE(contains(line, "/")) << line;
 }
 
 INSTANTIATE_TEST_SUITE_P(Causes, NoPicture,
                          ::testing::Values(fatal_case{"Missing",
                                                       [](const wine_screen& s) {
                                                         std::filesystem::remove_all(
-                                                            s.unpacked.data_folder());
-                                                      },
-                                                      std::string("data/") + kPictureName},
+                                                            s.data_folder());
+                                                      }},
                                            fatal_case{"NoPicture",
                                                       [](const wine_screen& s) {
                                                         s.unpacked.write_data_file(
                                                             kPictureName, "this is no picture\n");
-                                                      },
-                                                      std::string("data/") + kPictureName}),
+                                                      }}),
                          [](const auto& info) { return info.param.name; });
+
+// Started from another working folder, under a folder name the ANSI code page cannot spell: the
+// line names both places tried in full, the working folder's first.
+TEST(NoPicture, TheLineNamesTheWorkingFolderAndTheProgramsFolderInFull) {
+  wine_screen screen(kScreen, false, kForeignFolder);
+  work_folder elsewhere(false);
+  const std::string line = line_of_failed_start(screen, elsewhere);
+  const std::string in_data = std::string("\\data\\") + kPictureName;
+  EXPECT_EQ(line, "demo_window: cannot find the picture: tried " + windows_path(elsewhere.path()) +
+                      in_data + " and " + windows_path(screen.programs) + in_data);
+}
 
 // ---- The full-screen program on a small screen --------------------------------------------------
 
@@ -227,6 +352,12 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      "wrote 2 frames to frames/",
                      capture_start::plain},
+        // A backslash ends a folder's name as a slash does.
+        capture_case{"FramesBackslash",
+                     {"--fps", "1", "--to", "1500", "frames\\"},
+                     0,
+                     "wrote 2 frames to frames\\",
+                     capture_start::plain},
         // No ffmpeg.exe on wine's PATH: one line says what is missing.
         capture_case{"VideoWithoutFfmpeg", {"show.mp4"}, 1, "ffmpeg.exe", capture_start::plain},
         // Start-up failures: on the console, under the capture's name, no box.
@@ -239,16 +370,68 @@ INSTANTIATE_TEST_SUITE_P(
             "NoDisplay", {"--to", "500", "frames/"}, 1, "display", capture_start::no_display}),
     [](const auto& info) { return info.param.name; });
 
+// --help says what every option means: each has a line of its own, starting with its name.
+TEST(CaptureProgram, HelpExplainsEveryOption) {
+  wine_screen screen(kScreen);
+  auto run = run_with_wine(screen.program("demo_capture.exe"), screen.server.display(),
+                           screen.unpacked, {}, {"--help"});
+  ASSERT_TRUE(run->process().wait_for_end(kStartTimeout));
+  EXPECT_EQ(run->process().exit_status(), 0);
+  std::vector<std::string> lines = lines_of(run->process().output_text());
+  for (std::string& line : lines)
+    if (!line.empty() && line.back() == '\r') line.pop_back();  // the console's line ends
+  for (const char* option : {"OUTPUT", "--fps N", "--seed S", "--from MS", "--to MS", "--help"}) {
+    const auto explained = std::find_if(lines.begin(), lines.end(), [&](const std::string& line) {
+      const std::regex entry("^\\s+(-h, )?" + std::string(option) + "\\s+\\S.*");
+      return std::regex_match(line, entry);
+    });
+    EXPECT_NE(explained, lines.end()) << option << " is not explained";
+  }
+  std::printf("[figures] demo_capture.exe --help: %zu lines\n", lines.size());
+}
+
+// Started by a double click, the capture has a console window of its own (wineconsole makes one
+// as Windows' Explorer does), which would close as soon as it ends: it says how it is run and
+// waits for Enter.
+TEST(CaptureProgram, AloneOnItsConsoleItWaitsForEnterBeforeItEnds) {
+  wine_screen screen(kScreen);
+  auto run = run_with_wine("wineconsole", screen.server.display(), screen.unpacked, {},
+                           {screen.program("demo_capture.exe")});
+  // The console's window belongs to wine's console host, another process: found by its name
+  // alone, the program's path, on the test's own screen.
+  std::optional<window_box> console;
+  for (const auto deadline = test_clock::now() + kStartTimeout;
+       !console && !run->process().ended() && test_clock::now() < deadline;) {
+    spawned_process search({"xdotool",
+                            {"search", "--name", "demo_capture\\.exe$"},
+                            "",
+                            {{"DISPLAY", screen.server.display()}},
+                            {}});
+    search.wait_for_end(kEndTimeout);
+    for (const std::string& id : lines_of(search.output_text()))
+      for (const window_box& w : screen.x.windows_on_screen())
+        if (std::to_string(w.id) == id) console = w;
+    std::this_thread::sleep_for(100ms);
+  }
+  ASSERT_TRUE(console.has_value()) << run->process().error_text();
+  EXPECT_FALSE(run->process().wait_for_end(kWaitForEnter)) << "it closed without waiting";
+  xdotool(screen.server.display(), {"key", "--window", std::to_string(console->id), "Return"});
+  ASSERT_TRUE(run->process().wait_for_end(kEndTimeout)) << "Enter did not end it";
+  EXPECT_EQ(run->process().exit_status(), 2) << "no output was given";
+}
+
 // ---- The capture's video, with the user's ffmpeg.exe
 // ----------------------------------------------
 
 // Its first frame and its sound, each against what they must be, as in the Linux capture's test;
 // the video is a Windows ffmpeg.exe's (from Debian's sources, scripts/build-windows-ffmpeg.sh),
-// put beside the programs as a user would, fed through the capture's pipe.
+// put beside the programs as a user would, fed through the capture's pipe. The programs lie in a
+// folder whose name the ANSI code page cannot spell, and the capture starts from the folder above
+// it: the music and ffmpeg.exe are found beside the program, and ffmpeg is handed the music's path.
 TEST(CaptureVideo, WithAnFfmpegExeBesideItHoldsTheShowsFramesAndMusic) {
   if (std::string(kWindowsFfmpeg).empty()) GTEST_SKIP() << "no ffmpeg.exe given to the build";
-  wine_screen screen(kScreen);
-  std::filesystem::copy_file(kWindowsFfmpeg, screen.unpacked.path() + "/ffmpeg.exe");
+  wine_screen screen(kScreen, true, kForeignFolder);
+  std::filesystem::copy_file(kWindowsFfmpeg, screen.programs + "/ffmpeg.exe");
   const auto capture = [&](const std::string& output) {
     const auto started = test_clock::now();
     auto run = run_with_wine(screen.program("demo_capture.exe"), screen.server.display(),
@@ -274,6 +457,90 @@ TEST(CaptureVideo, WithAnFfmpegExeBesideItHoldsTheShowsFramesAndMusic) {
       first.rgb, std::string(kBuildDataFolder) + "/" + kMusicName, 0);
 }
 
+// ---- Icon, version information and manifest -----------------------------------------------------
+
+// The icon of the window of a run of demo_window.exe, as wine hands it to the X server
+// (_NET_WM_ICON: width, height, then one 0xAARRGGBB word a pixel), against the picture.
+TEST(Resources, TheProgramsIconIsThePictureAndTheWindowShowsIt) {
+  wine_screen screen(kScreen);
+  auto run =
+      run_with_wine(screen.program("demo_window.exe"), screen.server.display(), screen.unpacked);
+  const std::optional<window_box> window =
+      wait_for_named_window(*run, screen.x, kDemoWindowName, kStartTimeout);
+  ASSERT_TRUE(window.has_value()) << run->process().error_text();
+  const std::string property =
+      command_output("DISPLAY=" + screen.server.display() + " xprop -len 1000000 -id " +
+                     std::to_string(window->id) + " -f _NET_WM_ICON 32c _NET_WM_ICON");
+  ASSERT_TRUE(wait_for_progress(*run, screen.stdout_file(), kStartTimeout));
+  ASSERT_TRUE(run->leave_with_escape());
+
+  std::vector<unsigned long> words;
+  const size_t values = property.find(" = ");
+  ASSERT_NE(values, std::string::npos) << "the window has no icon: " << property;
+  const std::regex number("\\d+");
+  for (auto it = std::sregex_iterator(property.begin() + values, property.end(), number);
+       it != std::sregex_iterator(); ++it)
+    words.push_back(std::stoul(it->str()));
+  ASSERT_GE(words.size(), 2u);
+  ASSERT_EQ(words[0], static_cast<unsigned long>(kIconSide)) << "the first icon is not the picture";
+  ASSERT_EQ(words[1], static_cast<unsigned long>(kIconSide));
+  ASSERT_GE(words.size(), 2u + kIconSide * kIconSide);
+  const decoded_picture picture = read_png_rgb(screen.unpacked.data_file(kPictureName));
+  long opaque = 0;
+  long same = 0;
+  for (int i = 0; i < kIconSide * kIconSide; ++i) {
+    const unsigned long argb = words[2 + i];
+    if (argb >> 24 != 0xFF) continue;  // where the picture is see-through the colour may differ
+    ++opaque;
+    same += ((argb >> 16) & 0xFF) == picture.rgb[3 * i] &&
+            ((argb >> 8) & 0xFF) == picture.rgb[3 * i + 1] &&
+            (argb & 0xFF) == picture.rgb[3 * i + 2];
+  }
+  EXPECT_GT(opaque, kIconSide * kIconSide / 4) << "the icon is mostly see-through";
+  EXPECT_EQ(same, opaque) << "the icon's pixels are not the picture's";
+  std::printf("[figures] window icon %lux%lu, %ld opaque pixels, %ld as in the picture\n", words[0],
+              words[1], opaque, same);
+}
+
+// `ascii` in UTF-16LE, as the version information's strings are stored.
+std::string utf16(const std::string& ascii) {
+  std::string wide;
+  for (char c : ascii) wide += std::string{c, '\0'};
+  return wide;
+}
+
+// The version information (a fixed part with its signature, and the strings Explorer shows) and
+// the manifest, as they lie in each program file.
+class Resources : public ::testing::TestWithParam<std::string> {};
+
+constexpr size_t kKeyBytes = 34;  // "OriginalFilename" and its end in UTF-16
+
+TEST_P(Resources, EachProgramCarriesVersionInformationAndAManifest) {
+  work_folder unpacked(false);
+  unpack_windows_zip(unpacked.path());
+  const std::string program = read_file(unpacked.path() + "/" + GetParam());
+  EXPECT_TRUE(contains(program, std::string("\xBD\x04\xEF\xFE", 4))) << "no VS_FIXEDFILEINFO";
+  for (const char* key : {"FileDescription", "FileVersion", "ProductName", "ProductVersion"})
+    EXPECT_TRUE(contains(program, utf16(key) + std::string(2, '\0'))) << key;
+  // The file's own name follows its key and its end, padded to a 4-byte boundary.
+  const size_t key = program.find(utf16("OriginalFilename"));
+  ASSERT_NE(key, std::string::npos);
+  const size_t value = program.find(utf16(GetParam()) + std::string(2, '\0'), key);
+  EXPECT_TRUE(value != std::string::npos && value >= key + kKeyBytes &&
+              value <= key + kKeyBytes + 2)
+      << "OriginalFilename is not " << GetParam();
+  EXPECT_TRUE(contains(program, "<requestedExecutionLevel level=\"asInvoker\""));
+  EXPECT_TRUE(contains(program, "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"))
+      << "the manifest does not name Windows 10";
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, Resources,
+                         ::testing::Values("demo_window.exe", "demo_fullscreen.exe",
+                                           "demo_capture.exe"),
+                         [](const auto& info) {
+                           return info.param.substr(0, info.param.find('.'));
+                         });
+
 // ---- The zip on its own -------------------------------------------------------------------------
 
 TEST(Zip, HoldsTheProgramsTheirLibrariesAndTheLinuxBuildsDataAndRunsFromAnEmptyFolder) {
@@ -285,6 +552,11 @@ TEST(Zip, HoldsTheProgramsTheirLibrariesAndTheLinuxBuildsDataAndRunsFromAnEmptyF
               ::testing::PrintToString(entries).c_str());
 
   wine_screen screen(kScreen);  // unpacked into an empty folder outside the build trees
+  // What a user needs to read first: to extract the zip (the programs do not run from inside
+  // it), and where ffmpeg.exe may stand for the capture's videos.
+  const std::string readme = read_file(screen.program("README.txt"));
+  for (const char* says : {"Extract the zip", "ffmpeg.exe beside the programs", "--help"})
+    EXPECT_TRUE(contains(readme, says)) << "README.txt does not say \"" << says << "\"";
   for (const char* name : {kPictureName, kMusicName})
     EXPECT_EQ(read_file(screen.unpacked.data_file(name)),
               read_file(std::string(kBuildDataFolder) + "/" + name))

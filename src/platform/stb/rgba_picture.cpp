@@ -1,23 +1,34 @@
 // stb_image (Debian's libstb-dev) is compiled here once, for PNG files only, and asked for every
 // picture as RGBA bytes: the layout SDL_image gives an RGBA PNG on Linux, so that the painters
-// read the same words on every platform.
+// read the same words on every platform. The file is opened by the platform (with a wide-character
+// name on Windows) and read from the open file.
 #include "platform/stb/rgba_picture.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG         // the demo's picture is a PNG file; no other decoders are needed
 #define STBI_FAILURE_USERMSG  // reasons for a user ("Image not of any known type, or corrupt")
 #include <stb_image.h>
 
+#include "platform/platform.h"
+
 namespace {
 constexpr int kRgbaChannels = 4;  // bytes a pixel: R, G, B, A
 }  // namespace
 
 bool Decode_Rgba_Picture(const std::string& path, Rgba_Picture* picture, std::string* error) {
+  std::FILE* file = Open_File(path, "rb");
+  if (file == nullptr) {
+    *error = "cannot load " + path + ": " + std::strerror(errno);
+    return false;
+  }
   int channels_in_file = 0;
-  stbi_uc* rgba =
-      stbi_load(path.c_str(), &picture->width, &picture->height, &channels_in_file, kRgbaChannels);
+  stbi_uc* rgba = stbi_load_from_file(file, &picture->width, &picture->height, &channels_in_file,
+                                      kRgbaChannels);
+  std::fclose(file);
   if (rgba == nullptr) {
     const char* reason = stbi_failure_reason();  // null when stb_image gives no reason
     *error = "cannot load " + path + ": " + (reason != nullptr ? reason : "not a readable picture");

@@ -6,12 +6,44 @@
 // progress and messages. So the capture links without it, and this main does the one thing of
 // SDLmain's that SDL needs: it tells SDL the module its windows belong to. SDL's headers rename
 // the program's own main to SDL_main on Windows (and declare that); here the renaming is undone.
+//
+// Started by a double click, the program gets a console window of its own, which closes the moment
+// it ends, before anyone could read what it said. It is then the only process on that console
+// (from a command prompt the prompt is there too): so it says how it is meant to be run and waits
+// for Enter before it ends.
 #include <SDL/SDL.h>
 #include <windows.h>
 
+#include <cstdio>
+
 #undef main
 
+namespace {
+
+constexpr char kHowToRun[] =
+    "demo_capture is a command-line program: open a command prompt in its folder and give it an\n"
+    "output, for example:\n"
+    "  demo_capture.exe frames\\       PNG frames into the folder frames\n"
+    "  demo_capture.exe show.mp4      a video (needs ffmpeg.exe beside it or on PATH)\n"
+    "demo_capture.exe --help explains every option.\n";
+
+// True when no other process shares the console: no command prompt, so the console is the
+// program's own and closes with it.
+bool alone_on_console() {
+  DWORD processes[2];
+  return GetConsoleProcessList(processes, 2) == 1;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const bool alone = alone_on_console();
   SDL_SetModuleHandle(GetModuleHandle(nullptr));
-  return SDL_main(argc, argv);
+  const int status = SDL_main(argc, argv);
+  if (alone) {
+    std::fprintf(stderr, "\n%s\nPress Enter to close this window.\n", kHowToRun);
+    std::fflush(stderr);
+    for (int c = std::getchar(); c != '\n' && c != EOF;) c = std::getchar();
+  }
+  return status;
 }

@@ -1,6 +1,6 @@
-// The Windows edge: messages on standard error (which SDL's start-up code sends to stderr.txt
-// beside the program), the fatal one also in a message box, the program's folder from the module
-// file name, the picture through stb_image, SDL's own video driver and a plain audio start.
+// The Windows edge: messages on standard error (which the programs' start-up code sends to
+// stderr.txt beside the program), the fatal one also in a message box, the picture through
+// stb_image, SDL's own video driver and a plain audio start. Files are in files.cpp.
 //
 // A program started by a double click has no console: whatever it writes lands in stderr.txt, and
 // a start that fails would look to the user like nothing happening at all. So the reason the
@@ -13,6 +13,7 @@
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/stb/rgba_picture.h"
+#include "platform/windows/wide_text.h"
 
 namespace {
 
@@ -25,41 +26,19 @@ constexpr Uint32 kGreenMask = 0x0000FF00;
 constexpr Uint32 kBlueMask = 0x00FF0000;
 constexpr Uint32 kAlphaMask = 0xFF000000;
 
-// `path` in the ANSI code page, which the C library's and SDL's file functions take; a name that
-// code page cannot spell is replaced by its short (8.3) form, which is plain ASCII.
-std::string ansi_path(const wchar_t* path) {
-  BOOL lossy = FALSE;
-  char narrow[MAX_PATH * 2];
-  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, path, -1, narrow, sizeof narrow,
-                              nullptr, &lossy);
-  if (n > 0 && !lossy) return narrow;
-  wchar_t short_path[MAX_PATH];
-  const DWORD length = GetShortPathNameW(path, short_path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return "";
-  n = WideCharToMultiByte(CP_ACP, 0, short_path, -1, narrow, sizeof narrow, nullptr, nullptr);
-  return n > 0 ? narrow : "";
-}
-
 }  // namespace
 
-// SDL's start-up code sends standard error into stderr.txt beside the program. A program started
-// by a double click shows no console, so the reason it stops is shown in a message box as well,
-// whose caption names the program; a console program (the capture) has its console for that.
+// The demo programs' start-up code sends standard error into stderr.txt beside the program. A
+// program started by a double click shows no console, so the reason it stops is shown in a message
+// box as well, whose caption names the program; a console program (the capture) has its console
+// for that.
 void Say_Line(const std::string& line, const std::string& text, bool fatal) {
   std::fprintf(stderr, "%s\n", line.c_str());
   std::fflush(stderr);
   if (fatal && !Voice().console) {
-    MessageBoxA(nullptr, text.c_str(), Voice().name.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(nullptr, Wide_Text(text).c_str(), Wide_Text(Voice().name).c_str(),
+                MB_OK | MB_ICONERROR);
   }
-}
-
-std::string Program_Folder() {
-  wchar_t path[MAX_PATH];
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return "";  // failed, or the path was cut short
-  std::string folder = ansi_path(path);
-  const size_t separator = folder.find_last_of("\\/");
-  return separator == std::string::npos ? "" : folder.substr(0, separator + 1);
 }
 
 void Choose_Video_Driver() {

@@ -1,5 +1,6 @@
-// The Windows side of a command-line tool: a helper program started with CreateProcess and fed
-// through anonymous pipes, files made with _O_EXCL, _putenv, and no file-size signal to handle.
+// The Windows side of a command-line tool: a helper program started with CreateProcessW and fed
+// through anonymous pipes, the data's paths spelt for its command line, files made with _O_EXCL,
+// _putenv, and no file-size signal to handle.
 //
 // The pipes' ends that stay here are wrapped in the C library's descriptors, so the class keeps
 // the same members as on POSIX systems; the process handle lives in the (64-bit) pid_t. Windows
@@ -16,10 +17,12 @@
 #include <cstring>
 
 #include "platform/tool_services.h"
+#include "platform/windows/wide_text.h"
 
 namespace {
 
 constexpr DWORD kPipeBytes = 1 << 20;  // a frame's rows go through in a few large writes
+constexpr DWORD kLongestPath = 32768;  // UTF-16 units, Windows' own limit
 constexpr char kNullDevice[] = "NUL";
 
 void close_fd(int* fd) {
@@ -78,9 +81,12 @@ bool make_pipe(bool ours_writes, int* ours, HANDLE* theirs, std::string* error) 
 bool child_process::start(const std::vector<std::string>& argv, std::string* error,
                           int* errno_value) {
   // CreateProcess looks for "NAME.exe" on PATH itself; looked up first, a missing program is
-  // told apart from one that is there but will not start.
-  char found[MAX_PATH];
-  if (SearchPathA(nullptr, argv[0].c_str(), ".exe", MAX_PATH, found, nullptr) == 0) {
+  // told apart from one that is there but will not start. The place found is kept in UTF-16: the
+  // program may lie beside ours, in a folder whose name the ANSI code page cannot spell.
+  std::vector<wchar_t> found(kLongestPath);
+  const DWORD found_length = SearchPathW(nullptr, Wide_Text(argv[0]).c_str(), L".exe", kLongestPath,
+                                         found.data(), nullptr);
+  if (found_length == 0 || found_length >= kLongestPath) {
     *errno_value = ENOENT;
     *error = std::strerror(ENOENT);
     return false;
@@ -101,18 +107,23 @@ bool child_process::start(const std::vector<std::string>& argv, std::string* err
   HANDLE null_output = CreateFileA(kNullDevice, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    &inheritable, OPEN_EXISTING, 0, nullptr);
 
+  // The arguments are 8-bit text in the ANSI code page (the paths of data files spelt for it by
+  // Path_For_Helper), read as CreateProcessA would read them.
   std::string command_line;
   for (const std::string& arg : argv)
     command_line += (command_line.empty() ? "" : " ") + quoted(arg);
-  STARTUPINFOA startup{};
+  std::wstring wide_command_line(command_line.size() + 1, L'\0');
+  MultiByteToWideChar(CP_ACP, 0, command_line.c_str(), -1, wide_command_line.data(),
+                      static_cast<int>(wide_command_line.size()));
+  STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = child_input;
   startup.hStdOutput = null_output;
   startup.hStdError = child_errors;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(found, command_line.data(), nullptr, nullptr, TRUE,
-                                      CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
+  const BOOL started = CreateProcessW(found.data(), wide_command_line.data(), nullptr, nullptr,
+                                      TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup, &process);
   const DWORD start_error = GetLastError();
   CloseHandle(child_input);  // the child's ends are the child's alone now
   CloseHandle(child_errors);
@@ -180,7 +191,23 @@ void child_process::collect_errors(bool until_end) {
 }
 
 std::string Install_Hint(const std::string& program) {
-  return "put " + program + ".exe in a folder on PATH";
+  return "put " + program + ".exe beside the programs or in a folder on PATH";
+}
+
+std::string Path_For_Helper(const std::string& path) {
+  const std::wstring wide = Wide_Text(path);
+  BOOL lossy = FALSE;
+  std::string narrow(wide.size() * 2 + 1, '\0');  // at most two bytes a character
+  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, narrow.data(),
+                              static_cast<int>(narrow.size()), nullptr, &lossy);
+  if (n > 0 && !lossy) return narrow.c_str();
+  std::vector<wchar_t> short_path(wide.size() + 1);
+  const DWORD length =
+      GetShortPathNameW(wide.c_str(), short_path.data(), static_cast<DWORD>(short_path.size()));
+  if (length == 0 || length >= short_path.size()) return path;  // no short name: as it is
+  n = WideCharToMultiByte(CP_ACP, 0, short_path.data(), -1, narrow.data(),
+                          static_cast<int>(narrow.size()), nullptr, nullptr);
+  return n > 0 ? narrow.c_str() : path;
 }
 
 bool Create_New_File(const std::string& path, std::string* reason) {

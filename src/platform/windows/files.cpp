@@ -1,0 +1,65 @@
+// Files on Windows: every path the demo holds is UTF-8, and every file is opened through the
+// wide-character calls, so a folder named in any language works. (The C library's and SDL's
+// narrow calls take the ANSI code page, which spells only the names of one language group: in a
+// folder it cannot spell, they find nothing.) Folders are separated by '\'.
+#include <windows.h>
+
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/windows/wide_text.h"
+
+namespace {
+
+constexpr DWORD kLongestPath = 32768;  // UTF-16 units, Windows' own limit with the \\?\ prefix
+
+}  // namespace
+
+std::wstring Wide_Text(const std::string& utf8) {
+  if (utf8.empty()) return L"";
+  const int size = static_cast<int>(utf8.size());
+  const int n = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, utf8.data(), size, wide.data(), n);
+  return wide;
+}
+
+std::string Utf8_Text(const std::wstring& wide) {
+  if (wide.empty()) return "";
+  const int size = static_cast<int>(wide.size());
+  const int n = WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, nullptr, 0, nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
+  return utf8;
+}
+
+char Folder_Separator() {
+  return '\\';
+}
+
+std::string Working_Folder() {
+  std::vector<wchar_t> path(kLongestPath);
+  const DWORD length = GetCurrentDirectoryW(kLongestPath, path.data());
+  if (length == 0 || length >= kLongestPath) return "";
+  std::string folder = Utf8_Text(std::wstring(path.data(), length));
+  if (folder.back() != '\\') folder += '\\';
+  return folder;
+}
+
+std::string Program_Folder() {
+  std::vector<wchar_t> path(kLongestPath);
+  const DWORD length = GetModuleFileNameW(nullptr, path.data(), kLongestPath);
+  if (length == 0 || length >= kLongestPath) return "";  // failed, or the path was cut short
+  const std::string program = Utf8_Text(std::wstring(path.data(), length));
+  const size_t separator = program.find_last_of("\\/");
+  return separator == std::string::npos ? "" : program.substr(0, separator + 1);
+}
+
+bool Is_File(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide_Text(path).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+std::FILE* Open_File(const std::string& path, const char* mode) {
+  return _wfopen(Wide_Text(path).c_str(), Wide_Text(mode).c_str());
+}

@@ -1,0 +1,12 @@
+// Windows names files in UTF-16 (the wide-character calls); the demo keeps its paths in UTF-8.
+// Only the wide calls take every name: the narrow ones take only what the ANSI code page can
+// spell. These convert between the two, at the edge of every call that takes or gives a name.
+#pragma once
+
+#include <string>
+
+// `utf8` as UTF-16; an invalid sequence becomes U+FFFD.
+std::wstring Wide_Text(const std::string& utf8);
+
+// `wide` as UTF-8.
+std::string Utf8_Text(const std::wstring& wide);
