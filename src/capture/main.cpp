@@ -18,6 +18,7 @@
 #include "capture/png_folder_sink.h"
 #include "capture/progress_bar.h"
 #include "capture/video_sink.h"
+#include "platform/platform.h"
 #include "platform/tool_services.h"
 #include "shell/shell.h"
 #include "show/intro.h"
@@ -36,7 +37,7 @@ std::unique_ptr<frame_sink> open_output(const capture_options& options,
                                         const frame_schedule& schedule, std::string* error) {
   if (options.kind == output_kind::png_folder) {
     auto folder = std::make_unique<png_folder_sink>();
-    if (!folder->open(options.output, error)) return nullptr;
+    if (!folder->open(options.output, options.replace, error)) return nullptr;
     return folder;
   }
   video_settings settings;
@@ -47,6 +48,7 @@ std::unique_ptr<frame_sink> open_output(const capture_options& options,
   // The music starts with frame 0, at the end of the show's construction.
   settings.music_start = schedule.offset(schedule.first_kept());
   settings.music_path = show_music_path();
+  settings.replace = options.replace;
   if (settings.music_path.empty()) say("no music found beside the picture: the video is silent");
   auto video = std::make_unique<video_sink>();
   if (!video->open(settings, error)) return nullptr;
@@ -96,6 +98,7 @@ bool capture(const capture_options& options, const frame_schedule& schedule, fra
 }  // namespace
 
 int main(int argc, char** argv) {
+  Open_Standard_Descriptors();
   if (wants_help(argc, argv)) {
     std::printf("%s\n", kCaptureUsage);
     return 0;

@@ -2,6 +2,7 @@
 // differing only in the video-mode flags.
 #include <SDL/SDL.h>
 
+#include "platform/platform.h"
 #include "programs/run_demo.h"
 
 #if DEMO_FULLSCREEN
@@ -11,5 +12,6 @@ constexpr Uint32 kVideoFlags = SDL_OPENGL;
 #endif
 
 extern "C" int SDL_main(int, char**) {
+  Open_Standard_Descriptors();
   return Run_Demo(kVideoFlags);
 }

@@ -7,9 +7,13 @@
 // program stops is shown in a box as well, with the same line.
 #include <windows.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_lines.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/stb/rgba_picture.h"
@@ -100,3 +104,24 @@ SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
   }
   return picture;
 }
+
+// A data file on Windows: looked at, then opened. Nothing in a Windows folder blocks an open the
+// way a FIFO does, so the look need not be through the opened file.
+FILE* Open_Regular_File(const std::string& path, std::string* error) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    *error = Cannot_Open_Line(path, errno);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *error = Not_A_File_Line(path, st.st_mode);
+    return nullptr;
+  }
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) *error = Cannot_Open_Line(path, errno);
+  return file;
+}
+
+// The C library (msvcrt) takes descriptors 0, 1 and 2 at start-up even when the program has no
+// standard handle for them, so no file it opens later can take their numbers: nothing to do.
+void Open_Standard_Descriptors() {}
