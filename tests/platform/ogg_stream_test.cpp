@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ogg_stream.h"
+#include "platform/track_file.h"
 
 namespace {
 
@@ -118,8 +119,11 @@ TEST(OggStream, TheStreamDecidesWhateverFollowsIt) {
 }
 
 TEST(OggStream, ReadsTheFile) {
-  EXPECT_TRUE(ogg_file_complete("data/organ.ogg"));
-  EXPECT_FALSE(ogg_file_complete("data/no-such-track.ogg"));
+  track_stream track;
+  std::string error;
+  EXPECT_TRUE(Read_Track_Stream("data/organ.ogg", &track, &error)) << error;
+  EXPECT_EQ(track.facts.end, shipped_track().size());
+  EXPECT_FALSE(Read_Track_Stream("data/no-such-track.ogg", &track, &error));
 }
 
 }  // namespace
