@@ -69,7 +69,7 @@ std::string sanitized_program(const std::string& name) {
 demo_run::demo_run(const std::string& program, const std::string& display,
                    const work_folder& folder,
                    std::vector<std::pair<std::string, std::string>> extra,
-                   std::vector<std::string> arguments)
+                   std::vector<std::string> arguments, std::vector<int> closed)
     : display_(display) {
   if (access(folder.data_folder().c_str(), F_OK) == 0)
     watch_ = std::make_unique<file_watch>(folder.data_folder());
@@ -77,6 +77,7 @@ demo_run::demo_run(const std::string& program, const std::string& display,
   options.program = program;
   options.arguments = std::move(arguments);
   options.working_folder = folder.path();
+  options.closed = std::move(closed);
   options.environment = {{"DISPLAY", display}, {"SDL_AUDIODRIVER", "dummy"}};
   for (auto& setting : extra) {
     bool replaced = false;

@@ -2,10 +2,10 @@
 // started with wine on a private X server, the stdout.txt and stderr.txt that SDL's start-up code
 // writes beside it, and its windows found by name.
 //
-// The wine prefix is the scripts' own (scripts/lib/wine-env.sh: made once in the cache, quiet, windows
-// not managed). One wineserver serves one prefix and keeps the X display it first met, so a test
-// stops it before and after its runs, and the tests that run wine never run at the same time (the
-// build gives them one lock).
+// The wine prefix is the scripts' own (scripts/lib/wine-env.sh: made once in the cache, quiet,
+// windows not managed). One wineserver serves one prefix and keeps the X display it first met, so a
+// test stops it before and after its runs, and the tests that run wine never run at the same time
+// (the build gives them one lock).
 #pragma once
 
 #include <sys/types.h>
@@ -20,8 +20,8 @@
 
 using environment_list = std::vector<std::pair<std::string, std::string>>;
 
-// The variables scripts/lib/wine-env.sh sets (WINEPREFIX, WINEDEBUG, ...), read once per test program
-// (the first call may make the prefix, some 20 s); throws when it cannot.
+// The variables scripts/lib/wine-env.sh sets (WINEPREFIX, WINEDEBUG, ...), read once per test
+// program (the first call may make the prefix, some 20 s); throws when it cannot.
 const environment_list& wine_environment();
 
 // Ends the prefix's wineserver and every program it runs, and waits until they are gone.

@@ -13,6 +13,7 @@
 #include <regex>
 
 #include "support/demo_run.h"
+#include "support/hostile_files.h"
 #include "support/programs_under_test.h"
 #include "support/test_pictures.h"
 #include "support/video_check.h"
@@ -143,20 +144,38 @@ TEST_P(NoPicture, TheLineIsInStderrTxtAndInAMessageBoxAndTheStatusIsOne) {
               box->width, box->height, box->x, box->y, errors[0].c_str());
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, NoPicture,
-                         ::testing::Values(fatal_case{"Missing",
-                                                      [](const wine_screen& s) {
-                                                        std::filesystem::remove_all(
-                                                            s.unpacked.data_folder());
-                                                      },
-                                                      std::string("data/") + kPictureName},
-                                           fatal_case{"NoPicture",
-                                                      [](const wine_screen& s) {
-                                                        s.unpacked.write_data_file(
-                                                            kPictureName, "this is no picture\n");
-                                                      },
-                                                      std::string("data/") + kPictureName}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Causes, NoPicture,
+    ::testing::Values(fatal_case{"Missing",
+                                 [](const wine_screen& s) {
+                                   std::filesystem::remove_all(s.unpacked.data_folder());
+                                 },
+                                 std::string("data/") + kPictureName},
+                      fatal_case{"NoPicture",
+                                 [](const wine_screen& s) {
+                                   s.unpacked.write_data_file(kPictureName, "this is no picture\n");
+                                 },
+                                 std::string("data/") + kPictureName},
+                      // 68 bytes that claim 16384 x 16384 at 16 bits.
+                      fatal_case{"SixteenBitsOf16384Squared",
+                                 [](const wine_screen& s) {
+                                   s.unpacked.write_data_file(kPictureName,
+                                                              png_claiming(16384, 16384, 16, 6));
+                                 },
+                                 "16384x16384 pixels; the demo takes "
+                                 "pictures of up to 4096x4096"},
+                      fatal_case{"WideAndFlat",
+                                 [](const wine_screen& s) {
+                                   s.unpacked.write_data_file(kPictureName, png_claiming(20000, 1));
+                                 },
+                                 "20000x1"},
+                      fatal_case{"AFolder",
+                                 [](const wine_screen& s) {
+                                   s.unpacked.write_file(
+                                       std::string("data/") + kPictureName + "/inside", "x");
+                                 },
+                                 "is a folder, not a file"}),
+    [](const auto& info) { return info.param.name; });
 
 // ---- The full-screen program on a small screen --------------------------------------------------
 
@@ -220,6 +239,54 @@ INSTANTIATE_TEST_SUITE_P(
                                    "wrote 2 frames to frames/"},
                       // No ffmpeg.exe on wine's PATH: one line says what is missing.
                       capture_case{"VideoWithoutFfmpeg", {"show.mp4"}, 1, "ffmpeg.exe"}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- Tracks refused before they are decoded, by the capture ------------------------------------
+
+struct hostile_track_case {
+  std::string name;
+  std::function<std::string(const std::string&)> make;  // from the shipped track
+  std::string says;
+};
+
+void PrintTo(const hostile_track_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class HostileTrack : public ::testing::TestWithParam<hostile_track_case> {};
+
+TEST_P(HostileTrack, OneWarningAndTheFramesAreWritten) {
+  const hostile_track_case& c = GetParam();
+  wine_screen screen(kScreen);
+  screen.unpacked.write_data_file(kMusicName,
+                                  c.make(read_file(screen.unpacked.data_file(kMusicName))));
+  auto run = run_with_wine(screen.program("demo_capture.exe"), screen.server.display(),
+                           screen.unpacked, {}, {"--fps", "1", "--to", "500", "frames/"});
+  ASSERT_TRUE(run->process().wait_for_end(kStartTimeout)) << "the capture hangs";
+  EXPECT_EQ(run->process().exit_status(), 0) << run->process().error_text();
+  std::vector<std::string> warnings;
+  for (const std::string& line : lines_of(run->process().error_text()))
+    if (line.rfind("demo: ", 0) == 0) warnings.push_back(line);
+  ASSERT_EQ(warnings.size(), 1u) << run->process().error_text();
+  EXPECT_TRUE(contains(warnings[0], c.says)) << warnings[0];
+  EXPECT_EQ(folder_entries(screen.unpacked.path() + "/frames"),
+            std::vector<std::string>{"frame-00000.png"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileTrack,
+    ::testing::Values(
+        hostile_track_case{"TenHoursLong",
+                           [](const std::string& track) {
+                             return ogg_claiming_samples(track, int64_t{36000} * 44100);
+                           },
+                           "plays for 10:00:00, longer than the 5 minutes the demo takes"},
+        hostile_track_case{
+            "ManyChannels",
+            [](const std::string& track) { return ogg_claiming_channels(track, 255); },
+            "MB to decode (255 channels at 44100 Hz)"},
+        hostile_track_case{"AWavFile", [](const std::string&) { return wav_silence(60); },
+                           "is not an Ogg Vorbis stream"}),
     [](const auto& info) { return info.param.name; });
 
 // ---- The capture's video, with the user's ffmpeg.exe
