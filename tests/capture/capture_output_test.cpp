@@ -90,7 +90,7 @@ TEST_P(Interrupted, LeavesNothingButWhatWasThereAndFails) {
   x_server server(kScreen);
   work_folder folder;
   folder.write_file("frames/frame-00000.png", kOldFrame);  // an earlier capture, to be kept
-  demo_run run(kCaptureProgram, server.display(), folder, {}, {c.output});
+  demo_run run(kCaptureProgram, server.display(), folder, {}, {"--replace", c.output});
   ASSERT_TRUE(wait_until_writing(folder, c.output, run)) << run.process().error_text();
   switch (c.how) {
     case interruption::escape:

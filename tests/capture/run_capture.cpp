@@ -17,7 +17,7 @@ constexpr auto kCommandLimit = std::chrono::minutes(10);
 
 // A shell line run by /bin/sh, as std::system and popen run it.
 launch_options shell_line(const std::string& command) {
-  return launch_options{"/bin/sh", {"-c", command}, "", {}, {}, {}};
+  return launch_options{"/bin/sh", {"-c", command}, "", {}, {}};
 }
 
 // `text` in single quotes for the shell.

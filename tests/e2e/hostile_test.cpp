@@ -6,15 +6,18 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <sstream>
+#include <thread>
 
 #include "support/demo_run.h"
 #include "support/hostile_files.h"
 #include "support/programs_under_test.h"
+#include "support/test_pictures.h"
 #include "support/x_client.h"
 #include "support/x_server.h"
 
@@ -25,6 +28,7 @@ namespace fs = std::filesystem;
 constexpr char kScreen[] = "1024x768x24";
 constexpr auto kEndTimeout = 60s;      // a start that fails, or a short capture, ends long before
 constexpr auto kStartTimeout = 60s;    // the show's window appears long before
+constexpr auto kShowFor = 3s;          // a show with a closed descriptor runs this long
 constexpr int64_t kTrackRate = 44100;  // the shipped track's samples a second
 constexpr int64_t kTenHours = 10 * 3600;      // seconds
 constexpr long kPadding = 256L << 20;         // bytes after the track's stream
@@ -84,6 +88,8 @@ TEST_P(ClosedDescriptor, NeverHangsAndEndsAsUsual) {
   const bool shows = c.program != kCaptureProgram && c.status == 0;
   if (shows) {
     ASSERT_TRUE(screen.x.wait_for_demo_window(kStartTimeout).has_value());
+    std::this_thread::sleep_for(kShowFor);  // long enough for a few progress lines
+    EXPECT_FALSE(run.process().ended()) << run.process().error_text();
     ASSERT_TRUE(run.leave_with_escape()) << "Escape did not end the show";
   }
   ASSERT_TRUE(run.process().wait_for_end(kEndTimeout)) << "the program hangs";
@@ -252,6 +258,72 @@ INSTANTIATE_TEST_SUITE_P(
                            },
                            "MB to decode (255 channels at 44100 Hz)"}),
     [](const auto& info) { return info.param.name; });
+
+// ---- Data at the bounds
+// ---------------------------------------------------------------------------
+
+struct bound_case {
+  std::string name;
+  std::function<void(const work_folder&)> place;  // may be empty: the shipped data
+};
+
+void PrintTo(const bound_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+// A track of `seconds` of a sine tone at `rate` Hz and `channels`, encoded by sox.
+void write_tone(const work_folder& f, int seconds, int rate, int channels) {
+  launch_options sox;
+  sox.program = "sox";
+  sox.arguments = {"-n",   "-r", std::to_string(rate),    "-c",    std::to_string(channels),
+                   "-C",   "0",  f.data_file(kMusicName), "synth", std::to_string(seconds),
+                   "sine", "440"};
+  ASSERT_EQ(run_to_end(sox, 300s), 0) << "sox cannot make the track";
+}
+
+class WithinTheBounds : public ::testing::TestWithParam<bound_case> {};
+
+// The largest picture and the longest tracks the bounds let through are taken without a word; the
+// peak memory of a two-frame capture that loads them is the figure to watch.
+TEST_P(WithinTheBounds, LoadsWithoutAWordAndPrintsThePeakMemory) {
+  const bound_case& c = GetParam();
+  x_server server(kScreen);
+  work_folder folder;
+  if (c.place) c.place(folder);
+  if (HasFatalFailure()) return;
+  demo_run run(kCaptureProgram, server.display(), folder, {}, {"--fps", "1", "--to", "1500", "o/"});
+  ASSERT_TRUE(run.process().wait_for_end(kEndTimeout)) << "the capture hangs";
+  EXPECT_EQ(run.process().exit_status(), 0) << run.process().error_text();
+  for (const std::string& line : lines_of(run.process().error_text()))
+    EXPECT_NE(line.rfind("demo: ", 0), 0u) << line;
+  std::printf("[figures] %s: peak resident memory %.0f MB\n", c.name.c_str(),
+              run.process().peak_resident_kb() / 1024.0);
+}
+
+constexpr int kLongestTone = 299;  // seconds: just within the 5 minutes
+
+INSTANTIATE_TEST_SUITE_P(Data, WithinTheBounds,
+                         ::testing::Values(bound_case{"Shipped", nullptr},
+                                           bound_case{"Largest picture (4096x4096 RGBA)",
+                                                      [](const work_folder& f) {
+                                                        write_white_png(f.data_file(kPictureName),
+                                                                        png_layout::rgba, 4096,
+                                                                        4096);
+                                                      }},
+                                           bound_case{"Longest track (4:59, 44.1 kHz stereo)",
+                                                      [](const work_folder& f) {
+                                                        write_tone(f, kLongestTone, 44100, 2);
+                                                      }},
+                                           bound_case{"Longest track (4:59, 8 kHz mono)",
+                                                      [](const work_folder& f) {
+                                                        write_tone(f, kLongestTone, 8000, 1);
+                                                      }}),
+                         [](const auto& info) {
+                           std::string name;
+                           for (char ch : info.param.name)
+                             if (std::isalnum(static_cast<unsigned char>(ch))) name += ch;
+                           return name;
+                         });
 
 // ---- Padding after the stream -------------------------------------------------------------------
 

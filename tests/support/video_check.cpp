@@ -37,7 +37,7 @@ std::vector<int16_t> decoded_sound(const std::string& input_options) {
 }  // namespace
 
 std::string command_output(const std::string& command) {
-  spawned_process shell(launch_options{"/bin/sh", {"-c", command}, "", {}, {}, {}});
+  spawned_process shell(launch_options{"/bin/sh", {"-c", command}, "", {}, {}});
   shell.wait_for_end(kCommandLimit);
   return shell.output_text();
 }
