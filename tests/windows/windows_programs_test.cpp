@@ -171,6 +171,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "20000x1"},
                       fatal_case{"AFolder",
                                  [](const wine_screen& s) {
+                                   s.unpacked.remove_data_file(kPictureName);
                                    s.unpacked.write_file(
                                        std::string("data/") + kPictureName + "/inside", "x");
                                  },
