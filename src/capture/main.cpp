@@ -76,6 +76,10 @@ bool capture(const capture_options& options, const frame_schedule& schedule, fra
     say(e.what());
     return false;
   }
+  if (interrupted()) {  // while the show was loading
+    say("interrupted; nothing was written");
+    return false;
+  }
   progress_bar progress(schedule.frames_to_draw(), stderr);
   std::string error;
   if (!capture_frames(*show, schedule, sink, progress, &error)) {
