@@ -52,9 +52,10 @@ png_folder_sink::~png_folder_sink() {
 }
 
 bool png_folder_sink::may_take_name(std::string* error) const {
+  std::error_code ec;  // a link counts as something there, even one that leads nowhere
+  if (!std::filesystem::exists(std::filesystem::symlink_status(final_, ec))) return true;
   struct stat st;
-  if (stat(final_.c_str(), &st) != 0) return true;
-  if (!S_ISDIR(st.st_mode)) {
+  if (stat(final_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
     *error = final_ + " exists and is not a folder";
     return false;
   }

@@ -87,10 +87,9 @@ video_sink::~video_sink() {
 }
 
 bool video_sink::may_take_name(std::string* error) const {
-  std::error_code ec;
-  const std::filesystem::file_status there = std::filesystem::status(final_, ec);
-  if (!std::filesystem::exists(there)) return true;
-  if (std::filesystem::is_directory(there)) {
+  std::error_code ec;  // a link counts as something there, even one that leads nowhere
+  if (!std::filesystem::exists(std::filesystem::symlink_status(final_, ec))) return true;
+  if (std::filesystem::is_directory(std::filesystem::status(final_, ec))) {
     *error = final_ + " is a folder; choose another name for the video";
     return false;
   }

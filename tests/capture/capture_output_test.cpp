@@ -247,6 +247,21 @@ INSTANTIATE_TEST_SUITE_P(
         kept_output_case{"FileForFrames", "a/", "a", true, "exists and is not a folder"}),
     [](const auto& info) { return info.param.name; });
 
+// A link under the output's name is something there too, even when it leads nowhere.
+TEST(ExistingLink, ThatLeadsNowhereIsKept) {
+  x_server server(kScreen);
+  work_folder folder;
+  for (const std::string output : {"c.mp4", "a/"}) {
+    const std::string name = output.substr(0, output.find('/'));
+    fs::create_symlink("nowhere", folder.path() + "/" + name);
+    demo_run run(kCaptureProgram, server.display(), folder, {}, {"--to", "540", output});
+    ASSERT_TRUE(run.process().wait_for_end(kCaptureTimeout));
+    EXPECT_EQ(run.process().exit_status(), 1) << output;
+    EXPECT_EQ(fs::read_symlink(folder.path() + "/" + name), "nowhere") << output;
+    fs::remove(folder.path() + "/" + name);
+  }
+}
+
 TEST(ExistingVideo, IsReplacedWhenAsked) {
   x_server server(kScreen);
   work_folder folder;
