@@ -91,9 +91,10 @@ bool Track_Fits(const std::string& path, const ogg_stream_facts& facts, double g
       growth * static_cast<double>(facts.samples) * facts.channels * kDecodedSampleBytes;
   if (decoding > static_cast<double>(kMostDecodingBytes)) {
     *error = path + " would take " + std::to_string(static_cast<int64_t>(decoding / kMegabyte)) +
-             " MB to decode (" + std::to_string(facts.channels) + " channels at " +
-             std::to_string(facts.rate) + " Hz), more than the " +
-             std::to_string(kMostDecodingBytes / kMegabyte) + " MB the demo allows";
+             " MB to decode (" + std::to_string(facts.channels) +
+             (facts.channels == 1 ? " channel at " : " channels at ") + std::to_string(facts.rate) +
+             " Hz), more than the " + std::to_string(kMostDecodingBytes / kMegabyte) +
+             " MB the demo allows";
     return false;
   }
   return true;
