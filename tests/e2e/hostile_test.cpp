@@ -1,7 +1,8 @@
 // Hostile files and a hostile start, as a security tester would try them on the real programs:
 // standard descriptors closed at the start, things that are not files under the data files' names,
-// pictures and tracks whose headers claim sizes and lengths beyond the demo's bounds, and padding
-// after the track's stream. Each gives one line and a defined end; nothing hangs.
+// files the user may not read, pictures and tracks whose headers claim sizes and lengths beyond the
+// demo's bounds, data just within them (with the peak memory), and padding after the track's
+// stream. Each gives one line and a defined end; nothing hangs.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -259,8 +260,38 @@ INSTANTIATE_TEST_SUITE_P(
                            "MB to decode (255 channels at 44100 Hz)"}),
     [](const auto& info) { return info.param.name; });
 
-// ---- Data at the bounds
-// ---------------------------------------------------------------------------
+// ---- Files the user may not read ----------------------------------------------------------------
+
+// The program runs as another user (nobody), for whom the file's mode (000) forbids reading; the
+// test itself runs as root, whom no mode stops.
+TEST(UnreadableFile, TheLineSaysPermissionDenied) {
+  for (const std::string name : {kPictureName, kMusicName}) {
+    SCOPED_TRACE(name);
+    x_server server(kScreen);
+    work_folder folder;
+    fs::permissions(folder.path(), fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+    fs::permissions(folder.data_file(name), fs::perms::none);
+    demo_run run("setpriv", server.display(), folder, {},
+                 {"--reuid=nobody", "--regid=nogroup", "--clear-groups", kWindowProgram});
+    const bool picture = name == kPictureName;
+    if (picture) {
+      ASSERT_TRUE(run.process().wait_for_end(kEndTimeout)) << "the start hangs";
+      EXPECT_EQ(run.process().exit_status(), 1);
+    } else {
+      ASSERT_TRUE(run.wait_until_running(kStartTimeout)) << run.process().error_text();
+      ASSERT_TRUE(run.leave_with_escape());
+      EXPECT_EQ(run.process().exit_status(), 0);
+    }
+    const std::vector<std::string> errors = lines_of(run.process().error_text());
+    ASSERT_EQ(errors.size(), 1u) << run.process().error_text();
+    EXPECT_TRUE(contains(errors[0], "cannot open data/" + name + ": permission denied"))
+        << errors[0];
+  }
+}
+
+// ---- Data at the bounds -------------------------------------------------------------------------
 
 struct bound_case {
   std::string name;
