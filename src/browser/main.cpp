@@ -20,6 +20,7 @@ constexpr int kExitUsage = 2;
 }  // namespace
 
 extern "C" int SDL_main(int argc, char** argv) {
+  Open_Standard_Descriptors();
   Set_Program_Voice(kProgramName, false);
   if (argc < 2) return Run_Demo(SDL_OPENGL);
   std::vector<Sint32> times;

@@ -9,7 +9,7 @@
 #include "platform/platform.h"
 
 const char kCaptureUsage[] =
-    "usage: demo_capture [--fps N] [--seed S] [--from MS] [--to MS] OUTPUT "
+    "usage: demo_capture [--fps N] [--seed S] [--from MS] [--to MS] [--replace] OUTPUT "
     "(OUTPUT: FOLDER/ for PNG frames, or FILE.mp4 or FILE.mkv)";
 
 const char kCaptureHelp[] =
@@ -85,7 +85,9 @@ bool parse_capture_options(int argc, const char* const* argv, capture_options* o
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
     const bool is_option = arg == "--fps" || arg == "--seed" || arg == "--from" || arg == "--to";
-    if (is_option) {
+    if (arg == "--replace") {
+      parsed.replace = true;
+    } else if (is_option) {
       if (i + 1 == argc) {
         *error = arg + " needs a value";
         return false;

@@ -22,6 +22,7 @@ struct capture_options {
   Sint32 to = kLatestTime;
   std::string output;  // a folder ending in a separator, or a file ending in .mp4 or .mkv
   output_kind kind = output_kind::png_folder;
+  bool replace = false;  // an existing output may be replaced (a folder only when it holds frames)
 };
 
 // The one-line usage message.

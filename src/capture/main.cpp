@@ -38,7 +38,7 @@ std::unique_ptr<frame_sink> open_output(const capture_options& options,
                                         const frame_schedule& schedule, std::string* error) {
   if (options.kind == output_kind::png_folder) {
     auto folder = std::make_unique<png_folder_sink>();
-    if (!folder->open(options.output, error)) return nullptr;
+    if (!folder->open(options.output, options.replace, error)) return nullptr;
     return folder;
   }
   video_settings settings;
@@ -49,6 +49,7 @@ std::unique_ptr<frame_sink> open_output(const capture_options& options,
   // The music starts with frame 0, at the end of the show's construction.
   settings.music_start = schedule.offset(schedule.first_kept());
   settings.music_path = show_music_path();
+  settings.replace = options.replace;
   if (settings.music_path.empty()) say("no music found beside the picture: the video is silent");
   auto video = std::make_unique<video_sink>();
   if (!video->open(settings, error)) return nullptr;
@@ -66,6 +67,10 @@ bool wants_help(int argc, char** argv) {
 bool capture(const frame_schedule& schedule, frame_sink& sink) {
   std::optional<intro> show;
   if (!Build_Show(&show)) return false;
+  if (interrupted()) {  // while the show was loading
+    say("interrupted; nothing was written");
+    return false;
+  }
   progress_bar progress(schedule.frames_to_draw(), stderr);
   std::vector<Uint8> frame;
   std::string error;
@@ -102,6 +107,7 @@ bool capture(const frame_schedule& schedule, frame_sink& sink) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  Open_Standard_Descriptors();
   Set_Program_Voice(argv[0], true);
   if (wants_help(argc, argv)) {
     std::printf("%s\n\n%s", kCaptureUsage, kCaptureHelp);

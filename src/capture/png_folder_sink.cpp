@@ -53,16 +53,25 @@ png_folder_sink::~png_folder_sink() {
   abandon();
 }
 
-bool png_folder_sink::open(const std::string& folder, std::string* error) {
-  final_ = without_trailing_slashes(folder);
+bool png_folder_sink::may_take_name(std::string* error) const {
+  std::error_code ec;  // a link counts as something there, even one that leads nowhere
+  if (!std::filesystem::exists(std::filesystem::symlink_status(final_, ec))) return true;
   struct stat st;
-  if (stat(final_.c_str(), &st) == 0) {
-    if (!S_ISDIR(st.st_mode)) {
-      *error = final_ + " exists and is not a folder";
-      return false;
-    }
-    if (!holds_only_frames(final_, error)) return false;
+  if (stat(final_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+    *error = final_ + " exists and is not a folder";
+    return false;
   }
+  if (!replace_) {
+    *error = final_ + "/ exists; give --replace to replace it (when it holds nothing but frames)";
+    return false;
+  }
+  return holds_only_frames(final_, error);
+}
+
+bool png_folder_sink::open(const std::string& folder, bool replace, std::string* error) {
+  final_ = without_trailing_slashes(folder);
+  replace_ = replace;
+  if (!may_take_name(error)) return false;
   const std::string partial = partial_name(final_);
   std::error_code made;
   if (!std::filesystem::create_directory(partial, made)) {  // also when something is there
@@ -89,10 +98,7 @@ bool png_folder_sink::write_frame(const std::vector<Uint8>& bgrx, std::string* e
 bool png_folder_sink::finish(std::string* error) {
   // An earlier capture's folder is moved aside first and removed once the new one is in place.
   const std::string aside = final_ + ".old-" + std::to_string(getpid());
-  struct stat st;
-  if (stat(final_.c_str(), &st) == 0 &&
-      (!S_ISDIR(st.st_mode) || !holds_only_frames(final_, error))) {
-    if (!S_ISDIR(st.st_mode)) *error = final_ + " exists and is not a folder";
+  if (!may_take_name(error)) {  // something has come under the name while the frames were made
     abandon();
     return false;
   }

@@ -11,15 +11,21 @@ class png_folder_sink : public frame_sink {
  public:
   ~png_folder_sink() override;
 
-  // Checks that `folder` may be written or replaced and makes the partial folder beside it.
-  // Returns false with a one-line reason when it cannot.
-  bool open(const std::string& folder, std::string* error);
+  // Checks that `folder` may be written, or replaced (only with `replace`, and only when it holds
+  // nothing but frames), and makes the partial folder beside it. Returns false with a one-line
+  // reason when it cannot.
+  bool open(const std::string& folder, bool replace, std::string* error);
 
   bool write_frame(const std::vector<Uint8>& bgrx, std::string* error) override;
   bool finish(std::string* error) override;
   void abandon() override;
 
  private:
+  // False with a one-line reason when something is under the folder's name that may not be
+  // replaced.
+  bool may_take_name(std::string* error) const;
+
+  bool replace_ = false;
   std::string final_;    // the folder as given, without the trailing slash
   std::string partial_;  // where the frames are written meanwhile; "" when there is none
   int written_ = 0;

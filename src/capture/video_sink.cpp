@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "capture/partial_output.h"
 #include "platform/platform.h"
@@ -35,6 +36,14 @@ std::string seconds(double ms) {
   return text;
 }
 
+// ffmpeg reads a name as a protocol and a place ("pipe:1.mkv", "tcp://host"): a name of a file is
+// given as a file URL of its absolute path, so that any name means the file of that name.
+std::string file_url(const std::string& path) {
+  std::error_code ec;
+  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+  return "file:" + (ec ? path : absolute.string());
+}
+
 std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::string& output) {
   std::vector<std::string> args = {
       kFfmpeg, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
@@ -50,9 +59,9 @@ std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::st
     const double length_ms = 1000.0 * s.frames / s.fps;
     const double priming_ms = s.matroska ? 1000.0 * kAacPrimingSamples / kAudioRate : 0.0;
     args.insert(args.end(), {"-ss", seconds(s.music_start + priming_ms), "-t", seconds(length_ms),
-                             "-i", Path_For_Helper(s.music_path), "-map", "0:v:0", "-map", "1:a:0",
-                             "-filter:a", "volume=" + std::to_string(kMusicGain), "-c:a", "aac",
-                             "-ar", std::to_string(kAudioRate), "-b:a", kAudioBitRate});
+                             "-i", file_url(Path_For_Helper(s.music_path)), "-map", "0:v:0", "-map",
+                             "1:a:0", "-filter:a", "volume=" + std::to_string(kMusicGain), "-c:a",
+                             "aac", "-ar", std::to_string(kAudioRate), "-b:a", kAudioBitRate});
   }
   args.insert(args.end(), {"-filter:v", "vflip", "-c:v", "libx264", "-preset", kVideoPreset, "-crf",
                            kVideoQuality, "-pix_fmt", "yuv420p"});
@@ -77,8 +86,24 @@ video_sink::~video_sink() {
   abandon();
 }
 
+bool video_sink::may_take_name(std::string* error) const {
+  std::error_code ec;  // a link counts as something there, even one that leads nowhere
+  if (!std::filesystem::exists(std::filesystem::symlink_status(final_, ec))) return true;
+  if (std::filesystem::is_directory(std::filesystem::status(final_, ec))) {
+    *error = final_ + " is a folder; choose another name for the video";
+    return false;
+  }
+  if (!replace_) {
+    *error = final_ + " exists; give --replace to replace it";
+    return false;
+  }
+  return true;
+}
+
 bool video_sink::open(const video_settings& settings, std::string* error) {
   final_ = settings.path;
+  replace_ = settings.replace;
+  if (!may_take_name(error)) return false;
   const std::string partial = partial_name(final_);
   std::string reason;
   if (!Create_New_File(partial, &reason)) {
@@ -86,9 +111,10 @@ bool video_sink::open(const video_settings& settings, std::string* error) {
     return false;
   }
   partial_ = partial;
+  partial_url_ = file_url(partial_);
 
   int errno_value = 0;
-  if (!ffmpeg_.start(ffmpeg_arguments(settings, partial_), &reason, &errno_value)) {
+  if (!ffmpeg_.start(ffmpeg_arguments(settings, partial_url_), &reason, &errno_value)) {
     *error = errno_value == ENOENT
                  ? std::string("cannot find ffmpeg on PATH; ") + Install_Hint(kFfmpeg) +
                        " or write PNG frames to a folder instead"
@@ -115,6 +141,10 @@ bool video_sink::finish(std::string* error) {
     abandon();
     return false;
   }
+  if (!may_take_name(error)) {  // something has come under the name while the video was made
+    abandon();
+    return false;
+  }
   if (rename(partial_.c_str(), final_.c_str()) != 0) {
     *error = "cannot rename " + partial_ + " to " + final_ + ": " + std::strerror(errno);
     abandon();
@@ -136,8 +166,10 @@ std::string video_sink::failure_message(int status) {
   if (status > 0) message += " (exit status " + std::to_string(status) + ")";
   std::string said = ffmpeg_.first_error_line();
   // ffmpeg names the partial file; the user knows the output by its final name.
-  for (size_t at; !partial_.empty() && (at = said.find(partial_)) != std::string::npos;) {
-    said.replace(at, partial_.size(), final_);
+  for (const std::string& partial : {partial_url_, partial_}) {
+    for (size_t at; !partial.empty() && (at = said.find(partial)) != std::string::npos;) {
+      said.replace(at, partial.size(), final_);
+    }
   }
   if (!said.empty()) message += ": " + said;
   return message;

@@ -17,6 +17,7 @@ struct video_settings {
   int frames = 0;          // how many frames will come, for the length of the sound
   Sint32 music_start = 0;  // ms into the music at the first frame
   std::string music_path;  // the music; "" makes a silent video
+  bool replace = false;    // an existing file of the video's name may be replaced
 };
 
 class video_sink : public frame_sink {
@@ -24,7 +25,8 @@ class video_sink : public frame_sink {
   ~video_sink() override;
 
   // Makes sure the output's folder can be written and starts ffmpeg. Returns false with a
-  // one-line reason (ffmpeg missing, the folder not writable) when it cannot.
+  // one-line reason (ffmpeg missing, the folder not writable, something under the output's name
+  // that may not be replaced) when it cannot.
   bool open(const video_settings& settings, std::string* error);
 
   bool write_frame(const std::vector<Uint8>& bgrx, std::string* error) override;
@@ -35,8 +37,14 @@ class video_sink : public frame_sink {
   // One line on why ffmpeg failed: its exit status and its last message.
   std::string failure_message(int status);
 
+  // False with a one-line reason when something is under the output's name that may not be
+  // replaced: a folder, or (without `replace_`) anything at all.
+  bool may_take_name(std::string* error) const;
+
   std::string final_;
-  std::string partial_;  // "" once there is nothing to clean up
+  bool replace_ = false;
+  std::string partial_;      // "" once there is nothing to clean up
+  std::string partial_url_;  // the partial file as ffmpeg is told of it
   child_process ffmpeg_;
 };
 

@@ -4,15 +4,22 @@
 // two are named in full and with the platform's separator, so a message that names them tells the
 // user where to look. Where the folders lie and how files are opened is the platform's to tell;
 // the rest is the same everywhere.
+//
+// A data file is only ever a regular file: a folder, a FIFO or a device in its place is named for
+// what it is, and never opened in a way that could wait for a writer.
+#include <sys/stat.h>
+
 #include <cerrno>
+
+#include <cctype>
 #include <cstring>
 
+#include "platform/file_lines.h"
 #include "platform/platform.h"
 
 namespace {
 
 constexpr char kDataFolder[] = "data";
-constexpr size_t kReadBlockBytes = 1 << 16;
 // The installed data folder, ending in "/", or "" where the build installs none (Windows, the web).
 constexpr char kInstalledDataFolder[] = DEMO_INSTALLED_DATA_FOLDER;
 
@@ -34,26 +41,6 @@ std::string First_Existing(const std::vector<std::string>& candidates) {
   return "";
 }
 
-bool Read_File(const std::string& path, std::vector<unsigned char>* bytes, std::string* error) {
-  std::FILE* file = Open_File(path, "rb");
-  if (file == nullptr) {
-    *error = "cannot open " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  bytes->clear();
-  size_t got = 0;
-  do {
-    bytes->resize(bytes->size() + kReadBlockBytes);
-    got = std::fread(bytes->data() + bytes->size() - kReadBlockBytes, 1, kReadBlockBytes, file);
-    bytes->resize(bytes->size() - kReadBlockBytes + got);
-  } while (got == kReadBlockBytes);
-  const bool failed = std::ferror(file) != 0;
-  const int reason = errno;
-  std::fclose(file);
-  if (failed) *error = "cannot read " + path + ": " + std::strerror(reason);
-  return !failed;
-}
-
 std::string Join_Places(const std::vector<std::string>& places) {
   std::string joined;
   for (size_t i = 0; i < places.size(); ++i) {
@@ -61,4 +48,36 @@ std::string Join_Places(const std::vector<std::string>& places) {
     joined += places[i];
   }
   return joined;
+}
+
+std::string Not_A_File_Line(const std::string& path, unsigned mode) {
+  const char* what;
+  switch (mode & S_IFMT) {
+    case S_IFDIR:
+      what = "a folder";
+      break;
+    case S_IFIFO:
+      what = "a pipe (FIFO)";
+      break;
+    case S_IFCHR:
+      what = "a device";
+      break;
+    default:
+      what = "not a plain file";
+      return path + " is " + what;
+  }
+  return path + " is " + what + ", not a file";
+}
+
+std::string Cannot_Open_Line(const std::string& path, int errno_value) {
+  std::string reason = std::strerror(errno_value);
+  if (!reason.empty())
+    reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
+  return "cannot open " + path + ": " + reason;
+}
+
+std::string Not_A_File(const std::string& path) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
+  return Not_A_File_Line(path, st.st_mode);
 }

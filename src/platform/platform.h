@@ -71,9 +71,6 @@ bool Is_File(const std::string& path);
 // The file at `path` opened as std::fopen opens it in `mode`, or null with errno set.
 std::FILE* Open_File(const std::string& path, const char* mode);
 
-// The whole file at `path`, or false with a one-line reason that names it.
-bool Read_File(const std::string& path, std::vector<unsigned char>* bytes, std::string* error);
-
 // ---- Data files ---------------------------------------------------------------------------------
 
 // The places to look for a data file named `name` ("Devil-goat.png"), in full and in the order to
@@ -88,7 +85,21 @@ std::string First_Existing(const std::vector<std::string>& candidates);
 // "a, b and c": places joined for a message.
 std::string Join_Places(const std::vector<std::string>& places);
 
+// The file at `path`, opened for reading in binary, when it is a regular file; never waits (on a
+// FIFO, say). Null with a one-line reason: "data/organ.ogg is a folder, not a file", "cannot open
+// data/organ.ogg: permission denied".
+FILE* Open_Regular_File(const std::string& path, std::string* error);
+
+// The line that says what `path` is when something other than a regular file is there, or ""
+// (a regular file, or nothing at all).
+std::string Not_A_File(const std::string& path);
+
 // ---- Start-up -----------------------------------------------------------------------------------
+
+// The first call of every program: opens the null device on each of the standard input, output
+// and error that the program was started without, so that no file or connection it opens later
+// takes their place (and receives its progress lines and messages).
+void Open_Standard_Descriptors();
 
 // Called before the video mode is set: picks the video driver where the platform offers a wrong
 // one by default.

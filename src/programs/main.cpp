@@ -12,6 +12,7 @@ constexpr Uint32 kVideoFlags = SDL_OPENGL;
 #endif
 
 extern "C" int SDL_main(int, char** argv) {
+  Open_Standard_Descriptors();
   Set_Program_Voice(argv[0], false);
   return Run_Demo(kVideoFlags);
 }

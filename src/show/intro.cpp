@@ -28,7 +28,17 @@ namespace {
 
 SDL_Surface* load_picture(std::string* music_path) {
   const std::vector<std::string> places = Data_File_Candidates(kPictureFile);
-  const std::string path = First_Existing(places);
+  // The first place where something is under the picture's name decides: a folder or a FIFO there
+  // is named for what it is rather than passed over.
+  std::string path;
+  for (const std::string& place : places) {
+    const std::string not_a_file = Not_A_File(place);
+    if (!not_a_file.empty()) throw show_error(not_a_file);
+    if (!First_Existing({place}).empty()) {
+      path = place;
+      break;
+    }
+  }
   if (path.empty()) throw show_error("cannot find the picture: tried " + Join_Places(places));
   *music_path = music_beside(path);
   std::string error;

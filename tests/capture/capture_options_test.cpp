@@ -14,8 +14,9 @@ struct accepted_case {
 };
 
 capture_options options(int fps, unsigned seed, Sint32 from, Sint32 to, const char* output,
-                        output_kind kind) {
+                        output_kind kind, bool replace = false) {
   capture_options o;
+  o.replace = replace;
   o.fps = fps;
   o.seed = seed;
   o.from = from;
@@ -44,6 +45,7 @@ TEST_P(accepted, ParsesEveryValue) {
   EXPECT_EQ(parsed.to, c.expected.to);
   EXPECT_EQ(parsed.output, c.expected.output);
   EXPECT_EQ(parsed.kind, c.expected.kind);
+  EXPECT_EQ(parsed.replace, c.expected.replace);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -56,7 +58,13 @@ INSTANTIATE_TEST_SUITE_P(
             {"--fps", "30", "--seed", "4294967295", "--from", "-5", "--to", "900", "out/show.mkv"},
             options(30, 4294967295u, -5, 900, "out/show.mkv", output_kind::mkv)},
         accepted_case{{"show.mp4", "--to", "1000"},
-                      options(25, 1, kEarliestTime, 1000, "show.mp4", output_kind::mp4)}));
+                      options(25, 1, kEarliestTime, 1000, "show.mp4", output_kind::mp4)},
+        accepted_case{
+            {"--replace", "frames/"},
+            options(25, 1, kEarliestTime, kLatestTime, "frames/", output_kind::png_folder, true)},
+        accepted_case{
+            {"pipe:1.mkv", "--replace"},
+            options(25, 1, kEarliestTime, kLatestTime, "pipe:1.mkv", output_kind::mkv, true)}));
 
 struct refused_case {
   const char* why;

@@ -1,11 +1,14 @@
 // What demo_capture leaves on disk when things go wrong partway, run as a process on a private X
-// server: an existing folder is replaced only when it holds nothing but frames; a replacement that
-// fails puts the old folder back; Escape, SIGINT and SIGTERM leave nothing under the final name and
+// server: an existing output is replaced only when asked (--replace), a folder only when it holds
+// nothing but frames; a replacement that fails puts the old folder back; any name means the file
+// of that name; Escape, SIGINT and SIGTERM leave nothing under the final name and
 // no temporary files; a full disk ends the capture with the reason and nothing left behind.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/mount.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -87,7 +90,7 @@ TEST_P(Interrupted, LeavesNothingButWhatWasThereAndFails) {
   x_server server(kScreen);
   work_folder folder;
   folder.write_file("frames/frame-00000.png", kOldFrame);  // an earlier capture, to be kept
-  demo_run run(kCaptureProgram, server.display(), folder, {}, {c.output});
+  demo_run run(kCaptureProgram, server.display(), folder, {}, {"--replace", c.output});
   ASSERT_TRUE(wait_until_writing(folder, c.output, run)) << run.process().error_text();
   switch (c.how) {
     case interruption::escape:
@@ -119,13 +122,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- An existing output folder ------------------------------------------------------------------
 
-// Runs a short capture (two frames) into frames/ of `folder` to its end.
+// Runs a short capture (two frames) into frames/ of `folder`, replacing what is there, to its end.
 demo_run& capture_two_frames(std::unique_ptr<demo_run>& run, const x_server& server,
                              const work_folder& folder,
                              std::vector<std::pair<std::string, std::string>> environment = {}) {
   run =
       std::make_unique<demo_run>(kCaptureProgram, server.display(), folder, std::move(environment),
-                                 std::vector<std::string>{"--to", "540", "frames/"});
+                                 std::vector<std::string>{"--to", "540", "--replace", "frames/"});
   EXPECT_TRUE(run->process().wait_for_end(kCaptureTimeout));
   return *run;
 }
@@ -195,6 +198,107 @@ TEST(ExistingFolder, IsPutBackWhenTheNewOneCannotTakeItsPlace) {
   EXPECT_EQ(folder_entries(folder.path()), (std::vector<std::string>{"data", "frames"}));
   expect_old_frames_intact(folder);
 }
+
+// ---- What is there is kept unless the user asks -------------------------------------------------
+
+struct kept_output_case {
+  std::string name;
+  std::string output;    // as given on the command line
+  std::string existing;  // a file under the work folder, made before the capture
+  bool replace;          // --replace given
+  std::string says;      // what the one line says
+};
+
+void PrintTo(const kept_output_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ExistingOutput : public ::testing::TestWithParam<kept_output_case> {};
+
+TEST_P(ExistingOutput, IsRefusedBeforeDrawingAndLeftUntouched) {
+  const kept_output_case& c = GetParam();
+  x_server server(kScreen);
+  work_folder folder;
+  folder.write_file(c.existing, "mine\n");
+  std::vector<std::string> arguments{"--to", "540"};
+  if (c.replace) arguments.push_back("--replace");
+  arguments.push_back(c.output);
+  demo_run run(kCaptureProgram, server.display(), folder, {}, arguments);
+  ASSERT_TRUE(run.process().wait_for_end(kCaptureTimeout));
+  EXPECT_EQ(run.process().exit_status(), 1);
+  const std::vector<std::string> errors = lines_of(run.process().error_text());
+  ASSERT_EQ(errors.size(), 1u) << run.process().error_text();
+  EXPECT_TRUE(contains(errors[0], c.says)) << errors[0];
+  EXPECT_EQ(read_file(folder.path() + "/" + c.existing), "mine\n");
+  std::vector<std::string> expected{"data", c.existing.substr(0, c.existing.find('/'))};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder_entries(folder.path()), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Outputs, ExistingOutput,
+    ::testing::Values(
+        kept_output_case{"FolderOfFrames", "a/", "a/frame-1.png", false, "give --replace"},
+        kept_output_case{"Video", "c.mp4", "c.mp4", false, "give --replace"},
+        kept_output_case{"Matroska", "c.mkv", "c.mkv", false, "give --replace"},
+        kept_output_case{"FolderForAVideo", "c.mp4", "c.mp4/mine.txt", true, "is a folder"},
+        kept_output_case{"FolderWithMore", "a/", "a/notes.txt", true,
+                         "a/ already holds other files than frames"},
+        kept_output_case{"FileForFrames", "a/", "a", true, "exists and is not a folder"}),
+    [](const auto& info) { return info.param.name; });
+
+// A link under the output's name is something there too, even when it leads nowhere.
+TEST(ExistingLink, ThatLeadsNowhereIsKept) {
+  x_server server(kScreen);
+  work_folder folder;
+  for (const std::string output : {"c.mp4", "a/"}) {
+    const std::string name = output.substr(0, output.find('/'));
+    fs::create_symlink("nowhere", folder.path() + "/" + name);
+    demo_run run(kCaptureProgram, server.display(), folder, {}, {"--to", "540", output});
+    ASSERT_TRUE(run.process().wait_for_end(kCaptureTimeout));
+    EXPECT_EQ(run.process().exit_status(), 1) << output;
+    EXPECT_EQ(fs::read_symlink(folder.path() + "/" + name), "nowhere") << output;
+    fs::remove(folder.path() + "/" + name);
+  }
+}
+
+TEST(ExistingVideo, IsReplacedWhenAsked) {
+  x_server server(kScreen);
+  work_folder folder;
+  folder.write_file("c.mp4", "mine\n");
+  demo_run run(kCaptureProgram, server.display(), folder, {},
+               {"--to", "540", "--replace", "c.mp4"});
+  ASSERT_TRUE(run.process().wait_for_end(kCaptureTimeout));
+  EXPECT_EQ(run.process().exit_status(), 0) << run.process().error_text();
+  EXPECT_GT(fs::file_size(folder.path() + "/c.mp4"), 1000u);
+  EXPECT_EQ(folder_entries(folder.path()), (std::vector<std::string>{"c.mp4", "data"}));
+}
+
+// ---- Names that ffmpeg would read as protocols
+// ---------------------------------------------------
+
+class ProtocolLikeName : public ::testing::TestWithParam<std::string> {};
+
+TEST_P(ProtocolLikeName, IsAFileOfThatNameWrittenInFull) {
+  const std::string& name = GetParam();
+  x_server server(kScreen);
+  work_folder folder;
+  demo_run run(kCaptureProgram, server.display(), folder, {}, {"--to", "540", name});
+  ASSERT_TRUE(run.process().wait_for_end(kCaptureTimeout));
+  EXPECT_EQ(run.process().exit_status(), 0) << run.process().error_text();
+  EXPECT_EQ(folder_entries(folder.path()), (std::vector<std::string>{"data", name}));
+  std::error_code ec;
+  EXPECT_GT(fs::file_size(folder.path() + "/" + name, ec), 1000u) << "an empty or missing video";
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ProtocolLikeName,
+                         ::testing::Values("pipe:1.mkv", "file:c.mp4", "tcp:x.mp4", "data:,x.mkv"),
+                         [](const auto& info) {
+                           std::string name;
+                           for (char ch : info.param)
+                             name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+                           return name;
+                         });
 
 // ---- A full disk --------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/ogg_stream.h"
+#include "platform/track_file.h"
 
 namespace {
 
@@ -118,8 +119,41 @@ TEST(OggStream, TheStreamDecidesWhateverFollowsIt) {
 }
 
 TEST(OggStream, ReadsTheFile) {
-  EXPECT_TRUE(ogg_file_complete("data/organ.ogg"));
-  EXPECT_FALSE(ogg_file_complete("data/no-such-track.ogg"));
+  track_stream track;
+  std::string error;
+  EXPECT_TRUE(Read_Track_Stream("data/organ.ogg", &track, &error)) << error;
+  EXPECT_EQ(track.facts.end, shipped_track().size());
+  EXPECT_FALSE(Read_Track_Stream("data/no-such-track.ogg", &track, &error));
+}
+
+// The facts come from the pages alone: the shipped track is 60 s of 44.1 kHz stereo, and the walk
+// finds the same, up to the same end, whether the bytes come all at once or piece by piece, and
+// whatever follows the stream.
+TEST(OggStream, TellsTheLengthAndWhereTheStreamEnds) {
+  const bytes whole = shipped_track();
+  const ogg_stream_facts facts = ogg_stream_walk(whole + garbage(5000));
+  EXPECT_TRUE(facts.vorbis);
+  EXPECT_EQ(facts.channels, 2);
+  EXPECT_EQ(facts.rate, 44100u);
+  EXPECT_GE(facts.samples, 60 * 44100 - 2048);  // the generator's 60 s, within a Vorbis block
+  EXPECT_LE(facts.samples, 60 * 44100 + 2048);
+  EXPECT_TRUE(facts.complete);
+  EXPECT_EQ(facts.end, whole.size());
+  for (size_t piece : {1u, 7u, 4096u, 100000u}) {
+    ogg_page_walk walk;
+    bytes arrived;
+    const bytes padded = whole + bytes(3 * piece, 0);
+    for (size_t at = 0; at < padded.size() && !walk.facts().complete; at += piece) {
+      arrived.insert(arrived.end(), padded.begin() + static_cast<long>(at),
+                     padded.begin() + static_cast<long>(std::min(at + piece, padded.size())));
+      walk.walk(arrived, arrived.size() == padded.size());
+    }
+    EXPECT_TRUE(walk.facts().complete) << piece;
+    EXPECT_EQ(walk.facts().end, whole.size()) << piece;
+    EXPECT_EQ(walk.facts().samples, facts.samples) << piece;
+    EXPECT_LE(arrived.size(), whole.size() + piece) << "read past the end page";
+  }
+  EXPECT_FALSE(ogg_stream_walk(text("RIFF....WAVEfmt ")).vorbis);
 }
 
 }  // namespace

@@ -69,11 +69,11 @@ std::string sanitized_program(const std::string& name) {
 demo_run::demo_run(const std::string& program, const std::string& display,
                    const work_folder& folder,
                    std::vector<std::pair<std::string, std::string>> extra,
-                   std::vector<std::string> arguments)
+                   std::vector<std::string> arguments, std::vector<int> closed)
     : display_(display) {
   if (access(folder.data_folder().c_str(), F_OK) == 0)
     watch_ = std::make_unique<file_watch>(folder.data_folder());
-  start(program, folder.path(), std::move(extra), std::move(arguments));
+  start(program, folder.path(), std::move(extra), std::move(arguments), std::move(closed));
 }
 
 demo_run::demo_run(const std::string& program, const std::string& display,
@@ -81,16 +81,17 @@ demo_run::demo_run(const std::string& program, const std::string& display,
                    std::vector<std::pair<std::string, std::string>> extra,
                    std::vector<std::string> arguments)
     : display_(display) {
-  start(program, working_folder, std::move(extra), std::move(arguments));
+  start(program, working_folder, std::move(extra), std::move(arguments), {});
 }
 
 void demo_run::start(const std::string& program, const std::string& working_folder,
                      std::vector<std::pair<std::string, std::string>> extra,
-                     std::vector<std::string> arguments) {
+                     std::vector<std::string> arguments, std::vector<int> closed) {
   launch_options options;
   options.program = program;
   options.arguments = std::move(arguments);
   options.working_folder = working_folder;
+  options.closed = std::move(closed);
   options.environment = {{"DISPLAY", display_}, {"SDL_AUDIODRIVER", "dummy"}};
   for (auto& setting : extra) {
     bool replaced = false;

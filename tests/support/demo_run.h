@@ -54,10 +54,10 @@ class demo_run {
  public:
   // Starts `program` with `arguments` and `folder` as working folder on `display`, with SDL's
   // dummy audio driver unless `extra` says otherwise; `extra` is applied over the test's
-  // environment last.
+  // environment last. The standard descriptors in `closed` are closed when it starts.
   demo_run(const std::string& program, const std::string& display, const work_folder& folder,
            std::vector<std::pair<std::string, std::string>> extra = {},
-           std::vector<std::string> arguments = {});
+           std::vector<std::string> arguments = {}, std::vector<int> closed = {});
   // The same in the folder at `working_folder` ("/", say), whose reads are not watched.
   demo_run(const std::string& program, const std::string& display,
            const std::string& working_folder,
@@ -87,7 +87,7 @@ class demo_run {
  private:
   void start(const std::string& program, const std::string& working_folder,
              std::vector<std::pair<std::string, std::string>> extra,
-             std::vector<std::string> arguments);
+             std::vector<std::string> arguments, std::vector<int> closed);
 
   std::string display_;
   std::unique_ptr<file_watch> watch_;

@@ -91,6 +91,7 @@ spawned_process::spawned_process(const launch_options& options) {
     dup2(null_fd, 0);
     dup2(out_pipe[1], 1);
     dup2(err_pipe[1], 2);
+    for (int fd : options.closed) close(fd);
     execve(program.c_str(), argv.data(), envp.data());
     _exit(127);
   }

@@ -23,6 +23,7 @@ struct launch_options {
   std::string working_folder;                                    // "" keeps the test's own
   std::vector<std::pair<std::string, std::string>> environment;  // set over the test's own
   std::vector<std::string> unset;  // taken out of the test's own environment
+  std::vector<int> closed = {};    // standard descriptors (0, 1, 2) the program starts without
 };
 
 struct output_line {

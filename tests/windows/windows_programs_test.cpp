@@ -22,6 +22,7 @@
 #include <thread>
 
 #include "support/demo_run.h"
+#include "support/hostile_files.h"
 #include "support/programs_under_test.h"
 #include "support/spawned_process.h"
 #include "support/test_pictures.h"
@@ -241,6 +242,7 @@ std::string line_of_failed_start(wine_screen& screen, const work_folder& working
 struct fatal_case {
   std::string name;
   std::function<void(const wine_screen&)> spoil;
+  std::string mentions;  // what the line says besides the picture's path
 };
 
 void PrintTo(const fatal_case& c, std::ostream* out) {
@@ -253,24 +255,43 @@ TEST_P(NoPicture, TheLineIsInStderrTxtAndInAMessageBoxAndTheStatusIsOne) {
   wine_screen screen(kScreen);
   GetParam().spoil(screen);
   const std::string line = line_of_failed_start(screen, screen.unpacked);
+  EXPECT_TRUE(contains(line, GetParam().mentions)) << line;
   // Named in full, with Windows' separator.
   const std::string picture = windows_path(screen.data_folder()) + "\\" + kPictureName;
   EXPECT_TRUE(contains(line, picture)) << line;
   EXPECT_FALSE(contains(line, "/")) << line;
 }
 
-INSTANTIATE_TEST_SUITE_P(Causes, NoPicture,
-                         ::testing::Values(fatal_case{"Missing",
-                                                      [](const wine_screen& s) {
-                                                        std::filesystem::remove_all(
-                                                            s.data_folder());
-                                                      }},
-                                           fatal_case{"NoPicture",
-                                                      [](const wine_screen& s) {
-                                                        s.unpacked.write_data_file(
-                                                            kPictureName, "this is no picture\n");
-                                                      }}),
-                         [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(
+    Causes, NoPicture,
+    ::testing::Values(
+        fatal_case{"Missing",
+                   [](const wine_screen& s) { std::filesystem::remove_all(s.data_folder()); },
+                   std::string("data/") + kPictureName},
+        fatal_case{"NoPicture",
+                   [](const wine_screen& s) {
+                     s.unpacked.write_data_file(kPictureName, "this is no picture\n");
+                   },
+                   std::string("data/") + kPictureName},
+        // 68 bytes that claim 16384 x 16384 at 16 bits.
+        fatal_case{"SixteenBitsOf16384Squared",
+                   [](const wine_screen& s) {
+                     s.unpacked.write_data_file(kPictureName, png_claiming(16384, 16384, 16, 6));
+                   },
+                   "16384x16384 pixels; the demo takes "
+                   "pictures of up to 4096x4096"},
+        fatal_case{"WideAndFlat",
+                   [](const wine_screen& s) {
+                     s.unpacked.write_data_file(kPictureName, png_claiming(20000, 1));
+                   },
+                   "20000x1"},
+        fatal_case{"AFolder",
+                   [](const wine_screen& s) {
+                     s.unpacked.remove_data_file(kPictureName);
+                     s.unpacked.write_file(std::string("data/") + kPictureName + "/inside", "x");
+                   },
+                   "is a folder, not a file"}),
+    [](const auto& info) { return info.param.name; });
 
 // Started from another working folder, under a folder name the ANSI code page cannot spell: the
 // line names both places tried in full, the working folder's first.
@@ -419,6 +440,54 @@ TEST(CaptureProgram, AloneOnItsConsoleItWaitsForEnterBeforeItEnds) {
   ASSERT_TRUE(run->process().wait_for_end(kEndTimeout)) << "Enter did not end it";
   EXPECT_EQ(run->process().exit_status(), 2) << "no output was given";
 }
+
+// ---- Tracks refused before they are decoded, by the capture ------------------------------------
+
+struct hostile_track_case {
+  std::string name;
+  std::function<std::string(const std::string&)> make;  // from the shipped track
+  std::string says;
+};
+
+void PrintTo(const hostile_track_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class HostileTrack : public ::testing::TestWithParam<hostile_track_case> {};
+
+TEST_P(HostileTrack, OneWarningAndTheFramesAreWritten) {
+  const hostile_track_case& c = GetParam();
+  wine_screen screen(kScreen);
+  screen.unpacked.write_data_file(kMusicName,
+                                  c.make(read_file(screen.unpacked.data_file(kMusicName))));
+  auto run = run_with_wine(screen.program("demo_capture.exe"), screen.server.display(),
+                           screen.unpacked, {}, {"--fps", "1", "--to", "500", "frames/"});
+  ASSERT_TRUE(run->process().wait_for_end(kStartTimeout)) << "the capture hangs";
+  EXPECT_EQ(run->process().exit_status(), 0) << run->process().error_text();
+  std::vector<std::string> warnings;
+  for (const std::string& line : lines_of(run->process().error_text()))
+    if (line.rfind("demo_capture: ", 0) == 0) warnings.push_back(line);
+  ASSERT_EQ(warnings.size(), 1u) << run->process().error_text();
+  EXPECT_TRUE(contains(warnings[0], c.says)) << warnings[0];
+  EXPECT_EQ(folder_entries(screen.unpacked.path() + "/frames"),
+            std::vector<std::string>{"frame-00000.png"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HostileTrack,
+    ::testing::Values(
+        hostile_track_case{"TenHoursLong",
+                           [](const std::string& track) {
+                             return ogg_claiming_samples(track, int64_t{36000} * 44100);
+                           },
+                           "plays for 10:00:00, longer than the 5 minutes the demo takes"},
+        hostile_track_case{
+            "ManyChannels",
+            [](const std::string& track) { return ogg_claiming_channels(track, 255); },
+            "MB to decode (255 channels at 44100 Hz)"},
+        hostile_track_case{"AWavFile", [](const std::string&) { return wav_silence(60); },
+                           "is not an Ogg Vorbis stream"}),
+    [](const auto& info) { return info.param.name; });
 
 // ---- The capture's video, with the user's ffmpeg.exe
 // ----------------------------------------------

@@ -14,6 +14,7 @@
 #include "platform/linux/quiet_stderr.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
+#include "platform/png_header.h"
 
 namespace {
 
@@ -102,12 +103,27 @@ void Keep_Freed_Memory() {
   mallopt(M_MMAP_THRESHOLD, kHeapMapBytes);
 }
 
+// The picture is read through the one descriptor that was checked to be a regular file, and only
+// once its header shows a PNG of a size the demo takes.
 SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
+  FILE* file = Open_Regular_File(path, error);
+  if (file == nullptr) return nullptr;
+  if (!Check_Png_Header(file, path, error)) {
+    std::fclose(file);
+    return nullptr;
+  }
+  SDL_RWops* stream = SDL_RWFromFP(file, 1);  // 1: closing the stream closes the file
+  if (stream == nullptr) {
+    std::fclose(file);
+    *error = "cannot load " + path + ": " + SDL_GetError();
+    return nullptr;
+  }
   SDL_Surface* loaded;
   {
     const Quiet_Stderr quiet;  // libpng's own line about a damaged file would come before ours
-    loaded = IMG_Load(path.c_str());
+    loaded = IMG_LoadPNG_RW(stream);
   }
+  SDL_RWclose(stream);
   if (loaded == nullptr) {
     *error = "cannot load " + path + ": " + IMG_GetError();
     return nullptr;

@@ -4,10 +4,17 @@
 // name on Windows) and read from the open file.
 #include "platform/stb/rgba_picture.h"
 
-#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
+#include <memory>
 
+#include "platform/platform.h"
+#include "platform/png_header.h"
+
+// stb_image's own bound on either side of a picture, the demo's: a file that passes the header
+// check yet claims more within its data is refused by the decoder too, before it allocates.
+#define STBI_MAX_DIMENSIONS 4096
+static_assert(STBI_MAX_DIMENSIONS == kLargestPictureSide, "the decoder's bound is the demo's");
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG         // the demo's picture is a PNG file; no other decoders are needed
 #define STBI_FAILURE_USERMSG  // reasons for a user ("Image not of any known type, or corrupt")
@@ -20,15 +27,11 @@ constexpr int kRgbaChannels = 4;  // bytes a pixel: R, G, B, A
 }  // namespace
 
 bool Decode_Rgba_Picture(const std::string& path, Rgba_Picture* picture, std::string* error) {
-  std::FILE* file = Open_File(path, "rb");
-  if (file == nullptr) {
-    *error = "cannot load " + path + ": " + std::strerror(errno);
-    return false;
-  }
+  const std::unique_ptr<FILE, int (*)(FILE*)> file(Open_Regular_File(path, error), std::fclose);
+  if (file == nullptr || !Check_Png_Header(file.get(), path, error)) return false;
   int channels_in_file = 0;
-  stbi_uc* rgba = stbi_load_from_file(file, &picture->width, &picture->height, &channels_in_file,
-                                      kRgbaChannels);
-  std::fclose(file);
+  stbi_uc* rgba = stbi_load_from_file(file.get(), &picture->width, &picture->height,
+                                      &channels_in_file, kRgbaChannels);
   if (rgba == nullptr) {
     const char* reason = stbi_failure_reason();  // null when stb_image gives no reason
     *error = "cannot load " + path + ": " + (reason != nullptr ? reason : "not a readable picture");

@@ -12,10 +12,14 @@
 #include <GL/gl.h>
 #include <emscripten.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
 
+#include "platform/file_lines.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/stb/rgba_picture.h"
@@ -182,3 +186,24 @@ void Hand_Frame_To_Page(Sint32 show_time) {
   glFlush();  // the GL layer draws what it holds back
   hand_drawing_buffer(show_time);
 }
+
+// A data file in the page's file system: looked at, then opened. The file system is the page's own
+// and holds no FIFOs or devices that could block an open.
+FILE* Open_Regular_File(const std::string& path, std::string* error) {
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    *error = Cannot_Open_Line(path, errno);
+    return nullptr;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    *error = Not_A_File_Line(path, st.st_mode);
+    return nullptr;
+  }
+  FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) *error = Cannot_Open_Line(path, errno);
+  return file;
+}
+
+// The page's program has no standard descriptors that a file could take: its output and error go
+// to the page's console. Nothing to do.
+void Open_Standard_Descriptors() {}

@@ -5,22 +5,26 @@
 // play it earlier, starts it only once decoding ends: the music would lag the show by the time
 // decoding takes. So the edge decodes the file itself and waits for the end (ASYNCIFY lets the
 // wait return to the browser), then hands the decoded sound to the emulation as one of its
-// chunks. A track cut short decodes without complaint, up to the cut; its Ogg pages tell.
+// chunks. The browser is handed the Ogg stream alone, and only once its pages show that it is
+// whole and of a length within the demo's bounds (platform/track_file.h).
 #include <emscripten.h>
 
-#include "platform/ogg_stream.h"
 #include "platform/platform.h"
+#include "platform/track_file.h"
 
 namespace {
 
-// Decodes the file at `path` with the page's audio context and registers the sound as a chunk of
-// emscripten's SDL_mixer emulation, as its Mix_LoadWAV_RW does once decoding ends. Returns the
-// chunk's number, or 0 when the browser cannot decode the file.
-EM_ASYNC_JS(int, decode_into_chunk, (const char* path), {
+// The browser decodes into 32-bit floating-point samples: twice the bytes of 16-bit ones.
+constexpr double kBrowserGrowth = 2;
+
+// Decodes the `size` bytes at `bytes` (the track `path`'s stream) with the page's audio context
+// and registers the sound as a chunk of emscripten's SDL_mixer emulation, as its Mix_LoadWAV_RW
+// does once decoding ends. Returns the chunk's number, or 0 when the browser cannot decode it.
+EM_ASYNC_JS(int, decode_into_chunk, (const char* path, const unsigned char* bytes, size_t size), {
   const name = UTF8ToString(path);
   try {
-    const bytes = FS.readFile(name);
-    const sound = await SDL.audioContext.decodeAudioData(bytes.buffer);
+    const stream = HEAPU8.slice(bytes, bytes + size);
+    const sound = await SDL.audioContext.decodeAudioData(stream.buffer);
     SDL.audios.push({source : name, audio : undefined, webAudio : {decodedBuffer : sound}});
     return SDL.audios.length - 1;
   } catch (e) {
@@ -33,12 +37,14 @@ EM_JS(bool, audio_running, (), { return SDL.audioContext.state == 'running'; });
 }  // namespace
 
 Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
-  if (!ogg_file_complete(path)) {
-    *error = cut_short_line(path);
+  track_stream track;
+  if (!Read_Track_Stream(path, &track, error) ||
+      !Track_Fits(path, track.facts, kBrowserGrowth, error)) {
     return nullptr;
   }
   // emscripten's SDL_mixer numbers its chunks and hands the number over as the pointer.
-  auto* chunk = reinterpret_cast<Mix_Chunk*>(decode_into_chunk(path.c_str()));
+  auto* chunk = reinterpret_cast<Mix_Chunk*>(
+      decode_into_chunk(path.c_str(), track.bytes.data(), track.facts.end));
   if (chunk == nullptr) {
     *error = "cannot decode " + path + ": the browser does not take it";
     return nullptr;

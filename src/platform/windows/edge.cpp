@@ -7,9 +7,13 @@
 // program stops is shown in a box as well, with the same line.
 #include <windows.h>
 
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
+#include "platform/file_lines.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/stb/rgba_picture.h"
@@ -79,3 +83,7 @@ SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
   }
   return picture;
 }
+
+// The C library (msvcrt) takes descriptors 0, 1 and 2 at start-up even when the program has no
+// standard handle for them, so no file it opens later can take their numbers: nothing to do.
+void Open_Standard_Descriptors() {}

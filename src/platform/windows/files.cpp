@@ -2,10 +2,13 @@
 // wide-character calls, so a folder named in any language works. (The C library's and SDL's
 // narrow calls take the ANSI code page, which spells only the names of one language group: in a
 // folder it cannot spell, they find nothing.) Folders are separated by '\'.
+#include <sys/stat.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <vector>
 
+#include "platform/file_lines.h"
 #include "platform/platform.h"
 #include "platform/windows/wide_text.h"
 
@@ -62,4 +65,22 @@ bool Is_File(const std::string& path) {
 
 std::FILE* Open_File(const std::string& path, const char* mode) {
   return _wfopen(Wide_Text(path).c_str(), Wide_Text(mode).c_str());
+}
+
+// A data file on Windows: looked at, then opened, both by its wide-character name. Nothing in a
+// Windows folder blocks an open the way a FIFO does, so the look need not be through the opened
+// file.
+std::FILE* Open_Regular_File(const std::string& path, std::string* error) {
+  struct _stat64 st;
+  if (_wstat64(Wide_Text(path).c_str(), &st) != 0) {
+    *error = Cannot_Open_Line(path, errno);
+    return nullptr;
+  }
+  if ((st.st_mode & S_IFMT) != S_IFREG) {
+    *error = Not_A_File_Line(path, st.st_mode);
+    return nullptr;
+  }
+  std::FILE* file = Open_File(path, "rb");
+  if (file == nullptr) *error = Cannot_Open_Line(path, errno);
+  return file;
 }
