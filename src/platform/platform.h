@@ -71,6 +71,11 @@ void Tune_Software_Renderer();
 // overflow and drop the events the demo does read.
 void Ignore_Mouse_Motion();
 
+// After the user resized the window to `width` × `height`: makes the GL drawable that size where
+// the platform does not do so by itself, keeping the GL context and everything in it (`bits` and
+// `video_flags` are the video mode's). False when the drawable stays as it was.
+bool Resize_Drawable(int width, int height, int bits, Uint32 video_flags);
+
 // Mix_OpenAudio without the audio library's own chatter; false with the reason when there is no
 // usable audio device.
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error);

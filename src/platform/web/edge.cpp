@@ -133,6 +133,11 @@ void Tune_Software_Renderer() {}
 // The browser's SDL keeps its events in a queue without a fixed size: nothing is dropped.
 void Ignore_Mouse_Motion() {}
 
+// The page sizes the canvas, and the program follows it there, not through SDL's events.
+bool Resize_Drawable(int, int, int, Uint32) {
+  return false;
+}
+
 // Opens the page's audio context; it plays only after a click or key on the page, which the
 // page asks for before it starts the program.
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error) {
