@@ -20,8 +20,8 @@ bool Build_Show(std::optional<intro>* show) {
   return false;
 }
 
-int Run_Demo(Uint32 video_flags) {
-  if (!InitStuff(video_flags)) {
+int Run_Demo(Uint32 video_flags, const Display_Request& display) {
+  if (!InitStuff(video_flags, display)) {
     SDL_Quit();
     return 1;
   }

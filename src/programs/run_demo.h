@@ -6,13 +6,14 @@
 
 #include <optional>
 
+#include "shell/shell.h"
 #include "show/intro.h"
 
 // Builds the show into `show` (loading its data and starting the music); false, after one line
 // through Complain_Fatal, when it cannot be built.
 bool Build_Show(std::optional<intro>* show);
 
-// Plays the demo in a video mode of `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN);
-// returns the exit status: 0 at the end of the show or when the user leaves, 1 when it cannot
-// start.
-int Run_Demo(Uint32 video_flags);
+// Plays the demo in a video mode of `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN or
+// SDL_RESIZABLE) at the size `display` asks for; returns the exit status: 0 at the end of the show
+// or when the user leaves, 1 when it cannot start.
+int Run_Demo(Uint32 video_flags, const Display_Request& display = Display_Request());
