@@ -5,8 +5,10 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "shell/output.h"
+
 const char kCaptureUsage[] =
-    "usage: demo_capture [--fps N] [--seed S] [--from MS] [--to MS] OUTPUT "
+    "usage: demo_capture [--fps N] [--seed S] [--from MS] [--to MS] [--size WxH] OUTPUT "
     "(OUTPUT: FOLDER/ for PNG frames, or FILE.mp4 or FILE.mkv)";
 
 namespace {
@@ -59,7 +61,8 @@ bool parse_capture_options(int argc, const char* const* argv, capture_options* o
   bool have_output = false;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool is_option = arg == "--fps" || arg == "--seed" || arg == "--from" || arg == "--to";
+    const bool is_option =
+        arg == "--fps" || arg == "--seed" || arg == "--from" || arg == "--to" || arg == "--size";
     if (is_option) {
       if (i + 1 == argc) {
         *error = arg + " needs a value";
@@ -74,6 +77,8 @@ bool parse_capture_options(int argc, const char* const* argv, capture_options* o
       } else if (arg == "--seed") {
         ok = parse_number(text, 0, UINT32_MAX, &value);
         parsed.seed = static_cast<unsigned>(value);
+      } else if (arg == "--size") {
+        ok = Parse_Size(text, &parsed.width, &parsed.height);
       } else {
         ok = parse_number(text, INT32_MIN, INT32_MAX, &value);
         (arg == "--from" ? parsed.from : parsed.to) = static_cast<Sint32>(value);

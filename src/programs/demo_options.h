@@ -10,10 +10,10 @@
 
 #include <string>
 
+#include "shell/output.h"
 #include "shell/shell.h"
 
-constexpr int kExitUsage = 2;        // a wrong command line
-constexpr int kLargestSide = 16384;  // pixels; no GL driver makes a larger drawable
+constexpr int kExitUsage = 2;  // a wrong command line
 
 // What the command line asks for.
 struct Demo_Options {
@@ -28,6 +28,3 @@ std::string Demo_Help(bool fullscreen);
 // make a run of the program.
 bool Parse_Demo_Options(bool fullscreen, int argc, const char* const* argv, Demo_Options* options,
                         std::string* error);
-
-// "1920x1080" as a width and a height of 1 to kLargestSide pixels each.
-bool Parse_Size(const std::string& text, int* width, int* height);

@@ -3,10 +3,24 @@
 
 #include <SDL/SDL_opengl.h>
 
+#include <cerrno>
+#include <cstdlib>
+
 namespace {
 
 Output_Box drawable{0, 0, 0, 0};  // the whole drawable
 Output_Box viewport{0, 0, 0, 0};  // the GL viewport in force
+
+// A whole decimal number of 1 to kLargestSide, nothing else.
+bool parse_side(const std::string& text, int* side) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < 1 || value > kLargestSide) return false;
+  *side = static_cast<int>(value);
+  return true;
+}
 
 }  // namespace
 
@@ -41,4 +55,10 @@ int Output_Width() {
 
 int Output_Height() {
   return drawable.height;
+}
+
+bool Parse_Size(const std::string& text, int* width, int* height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  return parse_side(text.substr(0, x), width) && parse_side(text.substr(x + 1), height);
 }

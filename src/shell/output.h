@@ -9,9 +9,13 @@
 // never sends a glViewport call.
 #pragma once
 
+#include <string>
+
 // The show's shape: 4 wide to 3 high.
 constexpr int kAspectWidth = 4;
 constexpr int kAspectHeight = 3;
+
+constexpr int kLargestSide = 16384;  // pixels; no OpenGL driver makes a larger drawable
 
 // A rectangle of pixels, from the bottom-left corner as OpenGL counts them.
 struct Output_Box {
@@ -37,3 +41,7 @@ void Set_Output_Size(int width, int height);
 // The drawable's size, as last opened or set.
 int Output_Width();
 int Output_Height();
+
+// "1920x1080" read as a width and a height of 1 to kLargestSide pixels each; false for anything
+// else.
+bool Parse_Size(const std::string& text, int* width, int* height);
