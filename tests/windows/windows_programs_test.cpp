@@ -28,7 +28,7 @@ constexpr int kModeHeight = 768;
 constexpr auto kStartTimeout = 60s;  // the first start of a wine prefix takes seconds
 constexpr auto kEndTimeout = 30s;
 constexpr char kMessageBoxName[] = "^demo$";     // the box's caption
-constexpr char kDemoWindowName[] = "^SDL_app$";  // SDL names its window after its window class
+constexpr char kDemoWindowName[] = "^Organ demo$";  // the title the programs give their window
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -160,23 +160,23 @@ INSTANTIATE_TEST_SUITE_P(Causes, NoPicture,
 
 // ---- The full-screen program on a small screen --------------------------------------------------
 
-TEST(FullscreenProgram, OnAScreenThatRefusesTheModeItShowsInAWindowWithOneWarning) {
+TEST(FullscreenProgram, OnAScreenThatRefusesTheModeItFillsTheScreenWithOneWarning) {
   wine_screen screen(kSmallScreen);
   auto run = run_with_wine(screen.program("demo_fullscreen.exe"), screen.server.display(),
                            screen.unpacked);
   const std::optional<window_box> window =
       wait_for_named_window(*run, screen.x, kDemoWindowName, kStartTimeout);
   ASSERT_TRUE(window.has_value()) << run->process().error_text();
-  // A window: wine's own frame around the 1024 × 768 client area (the full-screen one has none).
-  EXPECT_GT(window->width, kModeWidth);
-  EXPECT_GT(window->height, kModeHeight);
+  // The full screen at the screen's own size, without wine's frame around it.
+  EXPECT_EQ(window->width, screen.x.screen_width());
+  EXPECT_EQ(window->height, screen.x.screen_height());
   ASSERT_TRUE(wait_for_progress(*run, screen.stdout_file(), kStartTimeout));
   ASSERT_TRUE(run->leave_with_escape());
   EXPECT_EQ(run->process().exit_status(), 0);
   const std::vector<std::string> errors = windows_text_lines(screen.stderr_file());
   ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
   EXPECT_TRUE(contains(errors[0], "full-screen")) << errors[0];
-  std::printf("[figures] demo_fullscreen.exe on %s: window %dx%d; \"%s\"\n", kSmallScreen,
+  std::printf("[figures] demo_fullscreen.exe on %s: full screen %dx%d; \"%s\"\n", kSmallScreen,
               window->width, window->height, errors[0].c_str());
 }
 
