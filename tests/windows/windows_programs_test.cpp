@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <regex>
+#include <thread>
 
 #include "support/demo_run.h"
 #include "support/programs_under_test.h"
@@ -27,7 +29,8 @@ constexpr int kModeWidth = 1024;
 constexpr int kModeHeight = 768;
 constexpr auto kStartTimeout = 60s;  // the first start of a wine prefix takes seconds
 constexpr auto kEndTimeout = 30s;
-constexpr char kMessageBoxName[] = "^demo$";     // the box's caption
+constexpr char kMessageBoxName[] = "^demo$";  // the box's caption
+constexpr char kResizeWindowExe[] = TEST_RESIZE_WINDOW_EXE;
 constexpr char kDemoWindowName[] = "^Organ demo$";  // the title the programs give their window
 
 bool contains(const std::string& text, const std::string& part) {
@@ -178,6 +181,51 @@ TEST(FullscreenProgram, OnAScreenThatRefusesTheModeItFillsTheScreenWithOneWarnin
   EXPECT_TRUE(contains(errors[0], "full-screen")) << errors[0];
   std::printf("[figures] demo_fullscreen.exe on %s: full screen %dx%d; \"%s\"\n", kSmallScreen,
               window->width, window->height, errors[0].c_str());
+}
+
+// ---- The window resized, and its title ---------------------------------------------------------
+
+// Resized from the Windows side, as the user's drag of its edge resizes it, the window shows the
+// letterboxed show at its new size from the next frames on, its panels still textured: the GL
+// context survives, as no new video mode is set.
+TEST(ResizedWindow, ShowsTheShowLetterboxedAndKeepsItsTitle) {
+  constexpr int kWidth = 1600;
+  constexpr int kHeight = 900;
+  constexpr int kBar = 200;  // columns each side of the 1200 × 900 picture
+  wine_screen screen("1920x1080x24");
+  auto run =
+      run_with_wine(screen.program("demo_window.exe"), screen.server.display(), screen.unpacked);
+  ASSERT_TRUE(wait_for_progress(*run, screen.stdout_file(), kStartTimeout))
+      << run->process().error_text();
+  auto resize = run_with_wine(kResizeWindowExe, screen.server.display(), screen.unpacked, {},
+                              {"Organ demo", std::to_string(kWidth), std::to_string(kHeight)});
+  ASSERT_TRUE(resize->process().wait_for_end(kEndTimeout));
+  ASSERT_EQ(resize->process().exit_status(), 0) << "no window titled \"Organ demo\"";
+  std::this_thread::sleep_for(2s);
+  const std::optional<window_box> window =
+      wait_for_named_window(*run, screen.x, kDemoWindowName, kStartTimeout);
+  ASSERT_TRUE(window.has_value());
+  // wine's frame: the same border left, right and below, the caption above.
+  const int border = (window->width - kWidth) / 2;
+  const int top = window->height - kHeight - border;
+  ASSERT_GE(border, 0);
+  ASSERT_GE(top, border);
+  const screen_image image = screen.x.grab_screen();
+  long bar_lit = 0;
+  long box_lit = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t pixel = image.pixels[static_cast<size_t>(window->y + top + y) * image.width +
+                                          window->x + border + x] &
+                             0xFFFFFF;
+      ((x < kBar || x >= kWidth - kBar) ? bar_lit : box_lit) += pixel != 0;
+    }
+  }
+  EXPECT_EQ(bar_lit, 0) << "the bars are exactly black";
+  EXPECT_GT(box_lit, 2000) << "the panels are drawn between them";
+  ASSERT_TRUE(run->leave_with_escape());
+  EXPECT_EQ(run->process().exit_status(), 0);
+  EXPECT_TRUE(windows_text_lines(screen.stderr_file()).empty());
 }
 
 // ---- The capture, a console program ------------------------------------------------------------
