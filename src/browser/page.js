@@ -13,6 +13,7 @@
 const PROGRAM = 'demo';
 const WIDTH = 1024;  // pixels, as the program's video mode
 const HEIGHT = 768;
+const MOST_WIDTH = 2048;  // pixels: the largest canvas, 2048 × 1536, that a phone still draws
 
 const params = new URLSearchParams(location.search);
 const testTimes = params.get('at');
@@ -120,6 +121,19 @@ function freshCanvas() {
   return canvas;
 }
 
+// The canvas draws as many pixels as it is shown with (its size on the page times the screen's
+// pixels per CSS pixel), 4:3 and at most MOST_WIDTH wide; the program follows its size from the
+// next frame. The test mode keeps the desktop's 1024 × 768.
+function fitCanvas() {
+  const canvas = elements.canvas;
+  if (testTimes || canvas.tagName !== 'CANVAS') return;
+  const shown = canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1);
+  const width = Math.max(4, Math.min(MOST_WIDTH, Math.round(shown / 4) * 4));
+  if (canvas.width === width && canvas.height === width * 3 / 4) return;
+  canvas.width = width;
+  canvas.height = width * 3 / 4;
+}
+
 // Test mode: each frame goes to the test's server; the end waits until all have arrived.
 const uploads = [];
 function handFrame(showTime, width, height, pixels) {
@@ -177,6 +191,13 @@ function toggleFullscreen() {
 
 async function main() {
   elements.fullscreen.onclick = toggleFullscreen;
+  // Checked every frame: a page resized, zoomed or taken to full screen shows the canvas at
+  // another size, and the program's video mode sets it back to 1024 × 768 as it starts.
+  const keepFitting = () => {
+    fitCanvas();
+    requestAnimationFrame(keepFitting);
+  };
+  requestAnimationFrame(keepFitting);
   document.addEventListener('keydown', (event) => {
     if (event.key === 'f' || event.key === 'F') toggleFullscreen();
   });

@@ -76,6 +76,10 @@ void Ignore_Mouse_Motion();
 // `video_flags` are the video mode's). False when the drawable stays as it was.
 bool Resize_Drawable(int width, int height, int bits, Uint32 video_flags);
 
+// The drawable's size where something else than SDL's events sets it (a page sizing its canvas),
+// in pixels; false where the window's size comes with SDL's resize event.
+bool Drawable_Size(int* width, int* height);
+
 // Mix_OpenAudio without the audio library's own chatter; false with the reason when there is no
 // usable audio device.
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error);

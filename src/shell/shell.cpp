@@ -140,6 +140,11 @@ void Events() {
     if (event.type == SDL_QUIT) running = false;
     if (event.type == SDL_VIDEORESIZE) follow_resize(event.resize.w, event.resize.h);
   }
+  int width;
+  int height;
+  if (Drawable_Size(&width, &height) && (width != Output_Width() || height != Output_Height())) {
+    Set_Output_Size(width, height);
+  }
   pressed_key = SDL_GetKeyState(nullptr);
   if (pressed_key[SDLK_ESCAPE]) running = false;
 }
