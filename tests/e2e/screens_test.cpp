@@ -23,6 +23,7 @@ constexpr auto kStartTimeout = 60s;
 constexpr auto kSettle = 1500ms;       // frames at the new size are on screen by then
 constexpr int kLeastLitPixels = 2000;  // the wall's panels, at any of these sizes
 constexpr char kTitle[] = "Organ demo";
+constexpr double kMostLightGrey = 0.05;  // of the screen, as the fault tests bound a white picture
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -174,9 +175,12 @@ TEST(ResizedWindow, ShowsTheShowLetterboxedAtItsNewSize) {
     ASSERT_TRUE(now.has_value());
     EXPECT_EQ(now->width, r.width);
     EXPECT_EQ(now->height, r.height);
-    const letterbox_look look = look_at(screen.x.grab_screen(), *now, r.bar);
+    const screen_image image = screen.x.grab_screen();
+    const letterbox_look look = look_at(image, *now, r.bar);
     EXPECT_EQ(look.bar_pixels_lit, 0) << r.width << "x" << r.height;
     EXPECT_GT(look.box_pixels_lit, kLeastLitPixels) << r.width << "x" << r.height;
+    // Panels drawn without their picture (a texture lost with the GL context) turn light grey.
+    EXPECT_LT(share_of_light_grey(image), kMostLightGrey) << r.width << "x" << r.height;
   }
   ASSERT_TRUE(run.leave_with_escape());
   EXPECT_EQ(run.process().exit_status(), 0);
