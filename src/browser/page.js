@@ -29,6 +29,7 @@ const HEIGHT = 768;
 const CONTROLS_SHOWN_MS = 3000;  // how long the controls stay after the pointer's last move or tap
 const CONTROL_ARMED_MS = 400;  // a tap that shows a control does not also press it
 const ESCAPE_KEY_CODE = 27;  // what the program reads as Escape
+const MOST_WIDTH = 2048;  // pixels: the largest canvas, 2048 × 1536, that a phone still draws
 
 const params = new URLSearchParams(location.search);
 const testTimes = params.get('at');
@@ -148,6 +149,19 @@ function freshCanvas() {
   elements.canvas.replaceWith(canvas);
   elements.canvas = canvas;
   return canvas;
+}
+
+// The canvas draws as many pixels as it is shown with (its size on the page times the screen's
+// pixels per CSS pixel), 4:3 and at most MOST_WIDTH wide; the program follows its size from the
+// next frame. The test mode keeps the desktop's 1024 × 768.
+function fitCanvas() {
+  const canvas = elements.canvas;
+  if (testTimes || canvas.tagName !== 'CANVAS') return;
+  const shown = canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1);
+  const width = Math.max(4, Math.min(MOST_WIDTH, Math.round(shown / 4) * 4));
+  if (canvas.width === width && canvas.height === width * 3 / 4) return;
+  canvas.width = width;
+  canvas.height = width * 3 / 4;
 }
 
 // Test mode: each frame goes to the test's server; the end waits until all have arrived.
@@ -312,6 +326,13 @@ function listenToKeys() {
 }
 
 async function main() {
+  // Checked every frame: a page resized, zoomed or taken to full screen shows the canvas at
+  // another size, and the program's video mode sets it back to 1024 × 768 as it starts.
+  const keepFitting = () => {
+    fitCanvas();
+    requestAnimationFrame(keepFitting);
+  };
+  requestAnimationFrame(keepFitting);
   elements.fullscreen.onclick = (event) => {
     event.stopPropagation();
     if (controlArmed()) toggleFullscreen();

@@ -64,7 +64,7 @@ int Render_Show_Times(const std::vector<Sint32>& times) {
     wanted[n] = true;
   }
 
-  if (!InitStuff(SDL_OPENGL, kDefaultSeed)) {
+  if (!InitStuff(SDL_OPENGL, Display_Request(), kDefaultSeed)) {
     SDL_Quit();
     return kExitLeft;
   }

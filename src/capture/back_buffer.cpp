@@ -4,12 +4,16 @@
 
 #include <SDL/SDL_opengl.h>
 
-#include "shell/shell.h"
+#include "capture/offscreen_target.h"
+#include "shell/output.h"
 
 void read_back_buffer(std::vector<Uint8>* bgrx) {
-  bgrx->resize(static_cast<size_t>(kScreenWidth) * kScreenHeight * kBackBufferPixelBytes);
+  const int width = Output_Width();
+  const int height = Output_Height();
+  bgrx->resize(static_cast<size_t>(width) * height * kBackBufferPixelBytes);
   // Reading changes only pixel-transfer state, which the show never uses.
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadBuffer(GL_BACK);
-  glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_BGRA, GL_UNSIGNED_BYTE, bgrx->data());
+  // A bound off-screen target reads from its one colour buffer.
+  if (!frames_offscreen()) glReadBuffer(GL_BACK);
+  glReadPixels(0, 0, width, height, GL_BGRA, GL_UNSIGNED_BYTE, bgrx->data());
 }

@@ -7,17 +7,19 @@
 #include <cstring>
 
 #include "platform/platform.h"
+#include "shell/output.h"
 
 const char kCaptureUsage[] =
-    "usage: demo_capture [--fps N] [--seed S] [--from MS] [--to MS] [--replace] OUTPUT "
+    "usage: demo_capture [--fps N] [--seed S] [--from MS] [--to MS] [--size WxH] [--replace] "
+    "OUTPUT "
     "(OUTPUT: FOLDER/ for PNG frames, or FILE.mp4 or FILE.mkv)";
 
 const char kCaptureHelp[] =
     "Renders the show frame by frame on a steady clock, as the live program shows it at a steady\n"
     "frame rate, into numbered PNG frames or a video file with the music.\n"
     "\n"
-    "  OUTPUT      a folder, named by ending in / (on Windows also in \\): 1024 x 768 RGB\n"
-    "              frames frame-00000.png, frame-00001.png, ... numbered from the first kept;\n"
+    "  OUTPUT      a folder, named by ending in / (on Windows also in \\): RGB frames\n"
+    "              frame-00000.png, frame-00001.png, ... numbered from the first kept;\n"
     "              or FILE.mp4 or FILE.mkv: H.264 video with the music as AAC, made by ffmpeg.\n"
     "              Output appears under its name only when complete.\n"
     "  --fps N     frames a second, 1 to 1000 (default 25): frame n is drawn at show time\n"
@@ -27,6 +29,10 @@ const char kCaptureHelp[] =
     "  --from MS   keep only frames whose show time is MS or later (every earlier frame is still\n"
     "              drawn, as the picture builds up from frame to frame).\n"
     "  --to MS     keep only frames whose show time is MS or earlier.\n"
+    "  --size WxH  the frames' size in pixels (default 1024x768): the show is letterboxed 4:3\n"
+    "              into it, with black bars.\n"
+    "  --replace   replace an existing OUTPUT (a folder only when it holds nothing but frames);\n"
+    "              without it the capture stops before drawing.\n"
     "  -h, --help  this text.\n";
 
 namespace {
@@ -84,7 +90,8 @@ bool parse_capture_options(int argc, const char* const* argv, capture_options* o
   bool have_output = false;
   for (int i = 0; i < argc; ++i) {
     const std::string arg = argv[i];
-    const bool is_option = arg == "--fps" || arg == "--seed" || arg == "--from" || arg == "--to";
+    const bool is_option =
+        arg == "--fps" || arg == "--seed" || arg == "--from" || arg == "--to" || arg == "--size";
     if (arg == "--replace") {
       parsed.replace = true;
     } else if (is_option) {
@@ -101,6 +108,8 @@ bool parse_capture_options(int argc, const char* const* argv, capture_options* o
       } else if (arg == "--seed") {
         ok = parse_number(text, 0, UINT32_MAX, &value);
         parsed.seed = static_cast<unsigned>(value);
+      } else if (arg == "--size") {
+        ok = Parse_Size(text, &parsed.width, &parsed.height);
       } else {
         ok = parse_number(text, INT32_MIN, INT32_MAX, &value);
         (arg == "--from" ? parsed.from : parsed.to) = static_cast<Sint32>(value);

@@ -1,11 +1,13 @@
-// The capture program's command line: frame rate, particle seed, the show-time window to keep and
-// where the frames go.
+// The capture program's command line: frame rate, particle seed, the show-time window to keep, the
+// frames' size and where the frames go.
 #pragma once
 
 #include <SDL/SDL.h>
 
 #include <cstdint>
 #include <string>
+
+#include "shell/shell.h"
 
 constexpr int kDefaultFps = 25;              // the live programs' limiter runs 25 frames a second
 constexpr int kMaxFps = 1000;                // show time counts whole milliseconds
@@ -20,6 +22,10 @@ struct capture_options {
   unsigned seed = kDefaultSeed;
   Sint32 from = kEarliestTime;  // keep the frames whose show time lies in [from, to] (ms)
   Sint32 to = kLatestTime;
+  // The frames' size (pixels); the show is letterboxed 4:3 into it. Other than the window's, the
+  // frames are drawn off the screen.
+  int width = kScreenWidth;
+  int height = kScreenHeight;
   std::string output;  // a folder ending in a separator, or a file ending in .mp4 or .mkv
   output_kind kind = output_kind::png_folder;
   bool replace = false;  // an existing output may be replaced (a folder only when it holds frames)

@@ -15,6 +15,7 @@
 #include "capture/capture_options.h"
 #include "capture/frame_schedule.h"
 #include "capture/interruption.h"
+#include "capture/offscreen_target.h"
 #include "capture/png_folder_sink.h"
 #include "capture/progress_bar.h"
 #include "capture/scheduled_frames.h"
@@ -44,6 +45,8 @@ std::unique_ptr<frame_sink> open_output(const capture_options& options,
   video_settings settings;
   settings.path = options.output;
   settings.matroska = options.kind == output_kind::mkv;
+  settings.width = options.width;
+  settings.height = options.height;
   settings.fps = schedule.fps();
   settings.frames = schedule.kept_frames();
   // The music starts with frame 0, at the end of the show's construction.
@@ -54,6 +57,16 @@ std::unique_ptr<frame_sink> open_output(const capture_options& options,
   auto video = std::make_unique<video_sink>();
   if (!video->open(settings, error)) return nullptr;
   return video;
+}
+
+// Frames of another size than the window's are drawn into an off-screen target; false after one
+// line when they cannot be.
+bool use_frame_size(const capture_options& options, offscreen_target* target) {
+  if (options.width == kScreenWidth && options.height == kScreenHeight) return true;
+  std::string error;
+  if (target->open(options.width, options.height, &error)) return true;
+  say(error);
+  return false;
 }
 
 bool wants_help(int argc, char** argv) {
@@ -139,7 +152,12 @@ int main(int argc, char** argv) {
     return kExitFailure;
   }
   Set_Environment_Default("SDL_AUDIODRIVER", "dummy");  // the capture never plays sound aloud
-  bool done = InitStuff(SDL_OPENGL, options.seed) && capture(schedule, *sink);
+  bool done;
+  {
+    offscreen_target target;  // let go of before the display closes
+    done = InitStuff(SDL_OPENGL, Display_Request(), options.seed) &&
+           use_frame_size(options, &target) && capture(schedule, *sink);
+  }
   if (!done) sink->abandon();
   SDL_Quit();
   if (done) {

@@ -13,6 +13,7 @@
 #include "capture/partial_output.h"
 #include "platform/platform.h"
 #include "png/png_file.h"
+#include "shell/output.h"
 #include "shell/shell.h"
 
 namespace {
@@ -86,8 +87,8 @@ bool png_folder_sink::open(const std::string& folder, bool replace, std::string*
 bool png_folder_sink::write_frame(const std::vector<Uint8>& bgrx, std::string* error) {
   const std::string name = frame_name(written_);
   std::string reason;
-  if (!write_png_screen(partial_ + "/" + name, kScreenWidth, kScreenHeight, bgrx, kFrameCompression,
-                        &reason)) {
+  if (!write_png_screen(partial_ + "/" + name, Output_Width(), Output_Height(), bgrx,
+                        kFrameCompression, &reason)) {
     *error = "cannot write " + final_ + Folder_Separator() + name + ": " + reason;
     return false;
   }

@@ -45,14 +45,13 @@ std::string file_url(const std::string& path) {
 }
 
 std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::string& output) {
-  std::vector<std::string> args = {
-      kFfmpeg, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
-      // Input 0: the raw frames on standard input, as OpenGL reads them back: 4 bytes a pixel,
-      // blue first, the bottom row first (turned over by vflip, which only walks the rows
-      // backwards).
-      "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size",
-      std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight), "-framerate",
-      std::to_string(s.fps), "-i", "pipe:0"};
+  std::vector<std::string> args = {kFfmpeg, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
+                                   // Input 0: the raw frames on standard input, as OpenGL reads
+                                   // them back: 4 bytes a pixel, blue first, the bottom row first
+                                   // (turned over by vflip, which only walks the rows backwards).
+                                   "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size",
+                                   std::to_string(s.width) + "x" + std::to_string(s.height),
+                                   "-framerate", std::to_string(s.fps), "-i", "pipe:0"};
   const bool sound = !s.music_path.empty();
   if (sound) {
     // Input 1: the stretch of music that plays while the kept frames are shown.

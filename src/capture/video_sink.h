@@ -9,10 +9,13 @@
 
 #include "capture/frame_sink.h"
 #include "platform/tool_services.h"
+#include "shell/shell.h"
 
 struct video_settings {
-  std::string path;        // the video file to make
-  bool matroska = false;   // .mkv rather than .mp4
+  std::string path;          // the video file to make
+  bool matroska = false;     // .mkv rather than .mp4
+  int width = kScreenWidth;  // pixels of every frame
+  int height = kScreenHeight;
   int fps = 25;            // frames a second of the video
   int frames = 0;          // how many frames will come, for the length of the sound
   Sint32 music_start = 0;  // ms into the music at the first frame

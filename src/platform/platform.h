@@ -113,6 +113,15 @@ void Tune_Software_Renderer();
 // overflow and drop the events the demo does read.
 void Ignore_Mouse_Motion();
 
+// After the user resized the window to `width` × `height`: makes the GL drawable that size where
+// the platform does not do so by itself, keeping the GL context and everything in it (`bits` and
+// `video_flags` are the video mode's). False when the drawable stays as it was.
+bool Resize_Drawable(int width, int height, int bits, Uint32 video_flags);
+
+// The drawable's size where something else than SDL's events sets it (a page sizing its canvas),
+// in pixels; false where the window's size comes with SDL's resize event.
+bool Drawable_Size(int* width, int* height);
+
 // Mix_OpenAudio without the audio library's own chatter; false with the reason when there is no
 // usable audio device.
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error);

@@ -1,18 +1,36 @@
 // The desktop programs: the demo in a window, or on the full screen. Built twice from this file,
-// differing only in the video-mode flags.
+// differing only in the video-mode flags and in the options that go with them.
 #include <SDL/SDL.h>
 
+#include <cstdio>
+#include <string>
+
 #include "platform/platform.h"
+#include "programs/demo_options.h"
 #include "programs/run_demo.h"
 
 #if DEMO_FULLSCREEN
+constexpr bool kFullscreen = true;
 constexpr Uint32 kVideoFlags = SDL_OPENGL | SDL_FULLSCREEN;
+constexpr char kProgramName[] = "demo_fullscreen";
 #else
-constexpr Uint32 kVideoFlags = SDL_OPENGL;
+constexpr bool kFullscreen = false;
+constexpr Uint32 kVideoFlags = SDL_OPENGL | SDL_RESIZABLE;
+constexpr char kProgramName[] = "demo_window";
 #endif
 
-extern "C" int SDL_main(int, char** argv) {
+extern "C" int SDL_main(int argc, char** argv) {
   Open_Standard_Descriptors();
   Set_Program_Voice(argv[0], false);
-  return Run_Demo(kVideoFlags);
+  Demo_Options options;
+  std::string error;
+  if (!Parse_Demo_Options(kFullscreen, argc - 1, argv + 1, &options, &error)) {
+    Complain_Fatal("%s; %s --help lists the options", error.c_str(), kProgramName);
+    return kExitUsage;
+  }
+  if (options.help) {
+    std::fputs(Demo_Help(kFullscreen).c_str(), stdout);
+    return 0;
+  }
+  return Run_Demo(kVideoFlags, options.display);
 }

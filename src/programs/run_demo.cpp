@@ -7,8 +7,8 @@
 #include "shell/shell.h"
 #include "show/intro.h"
 
-int Run_Demo(Uint32 video_flags) {
-  if (!InitStuff(video_flags)) {
+int Run_Demo(Uint32 video_flags, const Display_Request& display) {
+  if (!InitStuff(video_flags, display)) {
     SDL_Quit();
     return 1;
   }

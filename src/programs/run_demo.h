@@ -4,7 +4,9 @@
 
 #include <SDL/SDL.h>
 
-// Plays the demo in a video mode of `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN);
-// returns the exit status: 0 at the end of the show or when the user leaves, 1 when it cannot
-// start.
-int Run_Demo(Uint32 video_flags);
+#include "shell/shell.h"
+
+// Plays the demo in a video mode of `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN or
+// SDL_RESIZABLE) at the size `display` asks for; returns the exit status: 0 at the end of the show
+// or when the user leaves, 1 when it cannot start.
+int Run_Demo(Uint32 video_flags, const Display_Request& display = Display_Request());

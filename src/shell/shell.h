@@ -15,18 +15,33 @@ extern Uint8* pressed_key;  // SDL's keyboard state, refreshed by every Events c
 constexpr int kScreenWidth = 1024;
 constexpr int kScreenHeight = 768;
 constexpr int kScreenBits = 32;
+constexpr char kWindowTitle[] = "Organ demo";
+
+// The size of the display to open. The show is drawn into the largest 4:3 box centred in it
+// (shell/output.h).
+struct Display_Request {
+  int width = kScreenWidth;  // pixels
+  int height = kScreenHeight;
+  bool native = false;  // full screen at the desktop's own size, with no change of mode
+  // A window that does not fit on the desktop opens at the largest 4:3 size that does.
+  bool fit_desktop = false;
+};
 
 // Seeds the particles' random numbers with `seed` (the live programs: the time), brings up the
-// video mode with `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN), hides the cursor,
-// opens the audio device and sets the OpenGL state that never changes. Returns false, after one
-// line on standard error, when there is no display to draw on. A full-screen mode that cannot be
-// set falls back to a window, and a missing audio device to silence, each with a warning.
-bool InitStuff(Uint32 video_flags, std::optional<unsigned> seed = std::nullopt);
+// video mode with `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN or SDL_RESIZABLE) at
+// the size `request` asks for, titles the window, hides the cursor, opens the
+// audio device and sets the OpenGL state that never changes. Returns false, after one line on
+// standard error, when there is no display to draw on. A full-screen mode that cannot be set falls
+// back to the full screen at the desktop's own size (or, failing that, a window), and a missing
+// audio device to silence, each with a warning.
+bool InitStuff(Uint32 video_flags, const Display_Request& request = Display_Request(),
+               std::optional<unsigned> seed = std::nullopt);
 
 // Builds the show into `show` (loading its data and starting the music); false, after one line
 // through Complain_Fatal, when it cannot be built.
 bool Build_Show(std::optional<intro>* show);
 
 // Takes every pending event; a quit event, a press of Escape (however short) or Escape held down
-// ends the run after this frame.
+// ends the run after this frame, and a resized window is drawn at its new size from the next
+// frame on.
 void Events();

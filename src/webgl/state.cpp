@@ -105,6 +105,13 @@ void glClear(GLbitfield mask) {
   emscripten_glClear(mask);
 }
 
+// The box of the page's canvas the show is drawn into; the clears still cover the whole canvas.
+void glViewport(GLint x, GLint y, GLsizei width, GLsizei height) {
+  require_plain_call("glViewport");
+  webgl_layer::flush_draws();
+  emscripten_glViewport(x, y, width, height);
+}
+
 // Colours are interpolated across every triangle anyway: smooth shading is all there is.
 void glShadeModel(GLenum mode) {
   require_plain_call("glShadeModel");

@@ -5,11 +5,14 @@
 // work took (all threads, and the program's own thread alone), the swap, and where the work goes
 // (canvas paint, mipmap upload, panels, particles).
 //
-//   show_bench [--passes N] [--step MS] [--from MS] [--to MS] [--frames] [--straightforward]
+//   show_bench [--passes N] [--step MS] [--from MS] [--to MS] [--size WxH] [--frames]
+//              [--straightforward]
 //
 // Needs an X display (DISPLAY) and the data folder in the working directory (run it from the
 // build folder). --frames prints every frame too; --straightforward turns the show's fast path
-// off. Wall-clock times depend on what else runs on the machine; the CPU times much less.
+// off. --size opens a window of that size (default 1024x768), the show letterboxed 4:3 into it;
+// the X screen must be at least that large. Wall-clock times depend on what else runs on the
+// machine; the CPU times much less.
 #include <GL/gl.h>
 #include <SDL/SDL.h>
 #include <SDL/SDL_mixer.h>
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "shell/frame.h"
+#include "shell/output.h"
 #include "shell/shell.h"
 #include "show/fast_path.h"
 #include "show/frame_steps.h"
@@ -207,6 +211,7 @@ int main(int argc, char** argv) {
   Sint32 step = kDefaultStepMs;
   Sint32 from = kFirstShowTime;
   Sint32 to = kLastShowTime;
+  Display_Request display;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--passes") == 0 && i + 1 < argc) {
       passes = std::max(1, std::atoi(argv[++i]));
@@ -216,21 +221,27 @@ int main(int argc, char** argv) {
       from = std::atoi(argv[++i]);
     } else if (std::strcmp(argv[i], "--to") == 0 && i + 1 < argc) {
       to = std::atoi(argv[++i]);
+    } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc &&
+               Parse_Size(argv[i + 1], &display.width, &display.height)) {
+      ++i;
     } else if (std::strcmp(argv[i], "--frames") == 0) {
       print_frames = true;
     } else if (std::strcmp(argv[i], "--straightforward") == 0) {
       show_fast_path = false;
     } else {
       std::fprintf(stderr,
-                   "usage: %s [--passes N] [--step MS] [--from MS] [--to MS] [--frames] "
-                   "[--straightforward]\n",
+                   "usage: %s [--passes N] [--step MS] [--from MS] [--to MS] [--size WxH] "
+                   "[--frames] [--straightforward]\n",
                    argv[0]);
       return 2;
     }
   }
   setenv("SDL_AUDIODRIVER", "dummy", 0);
-  if (!InitStuff(SDL_OPENGL)) return 1;
+  if (!InitStuff(SDL_OPENGL, display)) return 1;
 
+  std::printf("show_bench: %dx%d window, show drawn %dx%d\n", Output_Width(), Output_Height(),
+              Letterbox(Output_Width(), Output_Height()).width,
+              Letterbox(Output_Width(), Output_Height()).height);
   std::printf(
       "show_bench: %s path, %d passes (after one warm-up) of show time %d to %d every %d "
       "ms, plus one split pass\n",

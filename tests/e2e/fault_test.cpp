@@ -2,7 +2,7 @@
 // that is missing, empty, cut short or no picture at all (one line naming the file, status 1);
 // pictures in other layouts and sizes (shown); a track that is missing or spoiled and no audio
 // device at all (one warning, the show goes on silently); another working folder (the data beside
-// the program is used); a screen too small for the full-screen mode (one warning, a window).
+// the program is used). A screen that refuses the full-screen mode is in screens_test.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,9 +20,6 @@
 namespace {
 
 constexpr char kScreen[] = "1024x768x24";
-constexpr char kSmallScreen[] = "800x600x24";  // too small for the 1024 × 768 full-screen mode
-constexpr int kModeWidth = 1024;
-constexpr int kModeHeight = 768;
 constexpr auto kFailTimeout = 30s;   // a failing start ends long before this
 constexpr auto kStartTimeout = 60s;  // the sanitized programs load slowly on a loaded machine
 constexpr auto kRunOnFor = 2s;       // the show must still be going this long after its start
@@ -314,7 +311,7 @@ INSTANTIATE_TEST_SUITE_P(
         sound_case{"NoAudioDevice", nullptr, kNoAudioDriver, true, "audio device"}),
     [](const auto& info) { return info.param.name; });
 
-// ---- Where the data lies, and the screen size ---------------------------------------------------
+// ---- Where the data lies ------------------------------------------------------------------------
 
 TEST(AnotherFolder, TheDataBesideTheProgramIsUsed) {
   x_server server(kScreen);
@@ -324,23 +321,6 @@ TEST(AnotherFolder, TheDataBesideTheProgramIsUsed) {
   ASSERT_TRUE(run.leave_with_escape());
   EXPECT_EQ(run.process().exit_status(), 0);
   EXPECT_EQ(run.process().error_text(), "");
-}
-
-TEST(SmallScreen, FullscreenFallsBackToAWindowWithOneWarning) {
-  private_screen screen(kSmallScreen);
-  demo_run run(kFullscreenProgram, screen.server.display(), screen.folder);
-  const std::optional<window_box> window = screen.x.wait_for_demo_window(kStartTimeout);
-  ASSERT_TRUE(window.has_value()) << run.process().error_text();
-  EXPECT_EQ(window->width, kModeWidth);
-  EXPECT_EQ(window->height, kModeHeight);
-  EXPECT_FALSE(window->override_redirect) << "a window, not the full-screen one";
-  ASSERT_TRUE(run.wait_until_running(kStartTimeout)) << run.process().error_text();
-  ASSERT_TRUE(run.leave_with_escape());
-  EXPECT_EQ(run.process().end_signal(), 0);
-  EXPECT_EQ(run.process().exit_status(), 0);
-  const std::vector<std::string> errors = lines_of(run.process().error_text());
-  ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-  EXPECT_TRUE(contains(errors[0], "full-screen")) << errors[0];
 }
 
 }  // namespace

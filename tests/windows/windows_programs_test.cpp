@@ -41,7 +41,8 @@ constexpr auto kEndTimeout = 30s;
 constexpr auto kWaitForEnter = 5s;  // a console that waits is still open after this
 constexpr int kBoxAttempts = 5;     // wine may replace a message box's window as it shows it
 constexpr char kMessageBoxName[] = "^demo_window$";  // the box's caption: the program's name
-constexpr char kDemoWindowName[] = "^SDL_app$";      // SDL names its window after its window class
+constexpr char kResizeWindowExe[] = TEST_RESIZE_WINDOW_EXE;
+constexpr char kDemoWindowName[] = "^Organ demo$";  // the title the programs give their window
 // Folder names that the ANSI code page cannot spell (Cyrillic in a Western one, accented letters
 // in a Cyrillic one): the zip unpacked there, as a user names folders.
 constexpr char kForeignFolder[] = "Мои демо/Ünïcode démo";
@@ -306,24 +307,69 @@ TEST(NoPicture, TheLineNamesTheWorkingFolderAndTheProgramsFolderInFull) {
 
 // ---- The full-screen program on a small screen --------------------------------------------------
 
-TEST(FullscreenProgram, OnAScreenThatRefusesTheModeItShowsInAWindowWithOneWarning) {
+TEST(FullscreenProgram, OnAScreenThatRefusesTheModeItFillsTheScreenWithOneWarning) {
   wine_screen screen(kSmallScreen);
   auto run = run_with_wine(screen.program("demo_fullscreen.exe"), screen.server.display(),
                            screen.unpacked);
   const std::optional<window_box> window =
       wait_for_named_window(*run, screen.x, kDemoWindowName, kStartTimeout);
   ASSERT_TRUE(window.has_value()) << run->process().error_text();
-  // A window: wine's own frame around the 1024 × 768 client area (the full-screen one has none).
-  EXPECT_GT(window->width, kModeWidth);
-  EXPECT_GT(window->height, kModeHeight);
+  // The full screen at the screen's own size, without wine's frame around it.
+  EXPECT_EQ(window->width, screen.x.screen_width());
+  EXPECT_EQ(window->height, screen.x.screen_height());
   ASSERT_TRUE(wait_for_progress(*run, screen.stdout_file(), kStartTimeout));
   ASSERT_TRUE(run->leave_with_escape());
   EXPECT_EQ(run->process().exit_status(), 0);
   const std::vector<std::string> errors = windows_text_lines(screen.stderr_file());
   ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
   EXPECT_TRUE(contains(errors[0], "full-screen")) << errors[0];
-  std::printf("[figures] demo_fullscreen.exe on %s: window %dx%d; \"%s\"\n", kSmallScreen,
+  std::printf("[figures] demo_fullscreen.exe on %s: full screen %dx%d; \"%s\"\n", kSmallScreen,
               window->width, window->height, errors[0].c_str());
+}
+
+// ---- The window resized, and its title ---------------------------------------------------------
+
+// Resized from the Windows side, as the user's drag of its edge resizes it, the window shows the
+// letterboxed show at its new size from the next frames on, its panels still textured: the GL
+// context survives, as no new video mode is set.
+TEST(ResizedWindow, ShowsTheShowLetterboxedAndKeepsItsTitle) {
+  constexpr int kWidth = 1600;
+  constexpr int kHeight = 900;
+  constexpr int kBar = 200;  // columns each side of the 1200 × 900 picture
+  wine_screen screen("1920x1080x24");
+  auto run =
+      run_with_wine(screen.program("demo_window.exe"), screen.server.display(), screen.unpacked);
+  ASSERT_TRUE(wait_for_progress(*run, screen.stdout_file(), kStartTimeout))
+      << run->process().error_text();
+  auto resize = run_with_wine(kResizeWindowExe, screen.server.display(), screen.unpacked, {},
+                              {"Organ demo", std::to_string(kWidth), std::to_string(kHeight)});
+  ASSERT_TRUE(resize->process().wait_for_end(kEndTimeout));
+  ASSERT_EQ(resize->process().exit_status(), 0) << "no window titled \"Organ demo\"";
+  std::this_thread::sleep_for(2s);
+  const std::optional<window_box> window =
+      wait_for_named_window(*run, screen.x, kDemoWindowName, kStartTimeout);
+  ASSERT_TRUE(window.has_value());
+  // wine's frame: the same border left, right and below, the caption above.
+  const int border = (window->width - kWidth) / 2;
+  const int top = window->height - kHeight - border;
+  ASSERT_GE(border, 0);
+  ASSERT_GE(top, border);
+  const screen_image image = screen.x.grab_screen();
+  long bar_lit = 0;
+  long box_lit = 0;
+  for (int y = 0; y < kHeight; ++y) {
+    for (int x = 0; x < kWidth; ++x) {
+      const uint32_t pixel = image.pixels[static_cast<size_t>(window->y + top + y) * image.width +
+                                          window->x + border + x] &
+                             0xFFFFFF;
+      ((x < kBar || x >= kWidth - kBar) ? bar_lit : box_lit) += pixel != 0;
+    }
+  }
+  EXPECT_EQ(bar_lit, 0) << "the bars are exactly black";
+  EXPECT_GT(box_lit, 2000) << "the panels are drawn between them";
+  ASSERT_TRUE(run->leave_with_escape());
+  EXPECT_EQ(run->process().exit_status(), 0);
+  EXPECT_TRUE(windows_text_lines(screen.stderr_file()).empty());
 }
 
 // ---- The capture, a console program ------------------------------------------------------------

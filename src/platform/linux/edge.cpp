@@ -81,6 +81,13 @@ void Choose_Video_Driver() {
   setenv("SDL_VIDEODRIVER", "x11", 0);
 }
 
+// SDL's X11 driver draws into a window of its own inside the one the window manager resizes, and
+// resizes it only when the mode is set again; for the same OpenGL mode that keeps the window and
+// its GL context, textures and display lists included.
+bool Resize_Drawable(int width, int height, int bits, Uint32 video_flags) {
+  return SDL_SetVideoMode(width, height, bits, video_flags) != nullptr;
+}
+
 // A GPU driver ignores the setting, and a value the user sets wins.
 void Tune_Software_Renderer() {
   const long cores = sysconf(_SC_NPROCESSORS_ONLN);

@@ -11,6 +11,7 @@
 // memory, in SDL's default 32-bit layout, 0x00RRGGBB.
 #include <GL/gl.h>
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include <sys/stat.h>
 
@@ -28,6 +29,7 @@
 namespace {
 
 constexpr int kPixelBytes = 4;
+constexpr char kCanvasSelector[] = "#canvas";  // the page's canvas, by its id
 constexpr int kPixelBits = 32;
 constexpr int kChannelBits = 8;
 
@@ -136,6 +138,18 @@ void Tune_Software_Renderer() {}
 
 // The browser's SDL keeps its events in a queue without a fixed size: nothing is dropped.
 void Ignore_Mouse_Motion() {}
+
+// The page sizes the canvas, and the program follows it there, not through SDL's events.
+bool Resize_Drawable(int, int, int, Uint32) {
+  return false;
+}
+
+// The canvas's own pixels, which the page sets from the size it is shown at.
+bool Drawable_Size(int* width, int* height) {
+  return emscripten_get_canvas_element_size(kCanvasSelector, width, height) ==
+             EMSCRIPTEN_RESULT_SUCCESS &&
+         *width > 0 && *height > 0;
+}
 
 // Opens the page's audio context; it plays only after a click or key on the page, which the
 // page asks for before it starts the program.

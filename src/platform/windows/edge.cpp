@@ -50,6 +50,12 @@ void Choose_Video_Driver() {
   // opengl32.dll, and SDL takes windib first: there is nothing to pick.
 }
 
+// SDL draws into the window itself, whose client area is the drawable: it is already the new size.
+// Setting the mode again would make a new GL context and lose the texture and the display lists.
+bool Resize_Drawable(int, int, int, Uint32) {
+  return true;
+}
+
 // A Windows OpenGL driver renders with the graphics card, or is configured outside the program
 // (under wine, whose OpenGL is Mesa's, scripts/lib/wine-env.sh sets it up for the tests).
 void Tune_Software_Renderer() {}

@@ -1,0 +1,64 @@
+// The output's size and the viewport of its letterbox.
+#include "shell/output.h"
+
+#include <SDL/SDL_opengl.h>
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+Output_Box drawable{0, 0, 0, 0};  // the whole drawable
+Output_Box viewport{0, 0, 0, 0};  // the GL viewport in force
+
+// A whole decimal number of 1 to kLargestSide, nothing else.
+bool parse_side(const std::string& text, int* side) {
+  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
+  char* end = nullptr;
+  errno = 0;
+  const long value = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || value < 1 || value > kLargestSide) return false;
+  *side = static_cast<int>(value);
+  return true;
+}
+
+}  // namespace
+
+Output_Box Letterbox(int width, int height) {
+  // Wider than 4:3 (or exactly 4:3): the full height, bars left and right; else the full width.
+  if (static_cast<long long>(width) * kAspectHeight >=
+      static_cast<long long>(height) * kAspectWidth) {
+    const int box_width = height * kAspectWidth / kAspectHeight;
+    return {(width - box_width) / 2, 0, box_width, height};
+  }
+  const int box_height = width * kAspectHeight / kAspectWidth;
+  return {0, (height - box_height) / 2, width, box_height};
+}
+
+void Output_Opened(int width, int height) {
+  drawable = {0, 0, width, height};
+  viewport = drawable;  // what a new context starts with
+  Set_Output_Size(width, height);
+}
+
+void Set_Output_Size(int width, int height) {
+  drawable = {0, 0, width, height};
+  const Output_Box box = Letterbox(width, height);
+  if (box == viewport) return;
+  glViewport(box.x, box.y, box.width, box.height);
+  viewport = box;
+}
+
+int Output_Width() {
+  return drawable.width;
+}
+
+int Output_Height() {
+  return drawable.height;
+}
+
+bool Parse_Size(const std::string& text, int* width, int* height) {
+  const size_t x = text.find('x');
+  if (x == std::string::npos) return false;
+  return parse_side(text.substr(0, x), width) && parse_side(text.substr(x + 1), height);
+}
