@@ -35,6 +35,10 @@ void Set_Program_Voice(const char* invocation, bool console) {
   voice.console = console;
 }
 
+const std::string& Program_Name() {
+  return voice.name;
+}
+
 const Program_Voice& Voice() {
   return voice;
 }

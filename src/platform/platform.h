@@ -43,6 +43,9 @@ extern Clock demo_clock;
 // Windows). Until it is called, lines start with "demo".
 void Set_Program_Voice(const char* invocation, bool console);
 
+// The name the program's lines start with.
+const std::string& Program_Name();
+
 // One line on standard error, the program's name, ": " and the text: trouble the demo gets over
 // (no sound, a window instead of the full screen).
 void Complain(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,9 +1,10 @@
 // Parsing the demo programs' options.
 #include "programs/demo_options.h"
 
-std::string Demo_Help(bool fullscreen) {
+std::string Demo_Help(bool fullscreen, const std::string& name) {
   if (fullscreen) {
-    return "usage: demo_fullscreen [--native]\n"
+    return "usage: " + name +
+           " [--native]\n"
            "Plays the demo on the full screen, in a 1024x768 mode. A screen that refuses that\n"
            "mode shows it at the screen's own resolution instead, with one warning.\n"
            "\n"
@@ -13,7 +14,8 @@ std::string Demo_Help(bool fullscreen) {
            "\n"
            "Escape ends the show.\n";
   }
-  return "usage: demo_window [--size WxH]\n"
+  return "usage: " + name +
+         " [--size WxH]\n"
          "Plays the demo in a window that can be resized; the show keeps its 4:3 shape, with\n"
          "black bars where the window is wider or taller.\n"
          "\n"

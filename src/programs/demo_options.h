@@ -21,8 +21,9 @@ struct Demo_Options {
   bool help = false;  // print the help and exit
 };
 
-// The help text of the program (`fullscreen` for demo_fullscreen), one option a line.
-std::string Demo_Help(bool fullscreen);
+// The help text of the program (`fullscreen` for demo_fullscreen) invoked as `name`, one option a
+// line.
+std::string Demo_Help(bool fullscreen, const std::string& name);
 
 // Reads the arguments after the program name; false with the reason in `error` when they do not
 // make a run of the program.

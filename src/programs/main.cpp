@@ -12,11 +12,9 @@
 #if DEMO_FULLSCREEN
 constexpr bool kFullscreen = true;
 constexpr Uint32 kVideoFlags = SDL_OPENGL | SDL_FULLSCREEN;
-constexpr char kProgramName[] = "demo_fullscreen";
 #else
 constexpr bool kFullscreen = false;
 constexpr Uint32 kVideoFlags = SDL_OPENGL | SDL_RESIZABLE;
-constexpr char kProgramName[] = "demo_window";
 #endif
 
 extern "C" int SDL_main(int argc, char** argv) {
@@ -25,11 +23,11 @@ extern "C" int SDL_main(int argc, char** argv) {
   Demo_Options options;
   std::string error;
   if (!Parse_Demo_Options(kFullscreen, argc - 1, argv + 1, &options, &error)) {
-    Complain_Fatal("%s; %s --help lists the options", error.c_str(), kProgramName);
+    Complain_Fatal("%s; %s --help lists the options", error.c_str(), Program_Name().c_str());
     return kExitUsage;
   }
   if (options.help) {
-    std::fputs(Demo_Help(kFullscreen).c_str(), stdout);
+    std::fputs(Demo_Help(kFullscreen, Program_Name()).c_str(), stdout);
     return 0;
   }
   return Run_Demo(kVideoFlags, options.display);

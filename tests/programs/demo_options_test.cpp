@@ -115,12 +115,12 @@ INSTANTIATE_TEST_SUITE_P(Arguments, demo_options_test, ::testing::ValuesIn(kCase
 // Every option a program takes is in its help.
 TEST(DemoHelp, NamesEveryOption) {
   for (const char* option : {"--size WxH", "--help"}) {
-    EXPECT_NE(Demo_Help(false).find(option), std::string::npos) << option;
+    EXPECT_NE(Demo_Help(false, "demo_window").find(option), std::string::npos) << option;
   }
   for (const char* option : {"--native", "--help"}) {
-    EXPECT_NE(Demo_Help(true).find(option), std::string::npos) << option;
+    EXPECT_NE(Demo_Help(true, "demo_fullscreen").find(option), std::string::npos) << option;
   }
-  EXPECT_EQ(Demo_Help(false).find("--native"), std::string::npos);
+  EXPECT_EQ(Demo_Help(false, "demo_window").find("--native"), std::string::npos);
 }
 
 }  // namespace
