@@ -29,15 +29,13 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
-// The value of the WM_NAME property of `window` as xprop prints it.
-std::string wm_name(const std::string& display, unsigned long window) {
+// Whether a window on `display` carries the programs' title as its WM_NAME.
+bool titled_window_exists(const std::string& display) {
   const std::string command =
-      "DISPLAY=" + display + " xprop -id " + std::to_string(window) + " WM_NAME 2>&1";
+      "DISPLAY=" + display + " xdotool search --name '^" + std::string(kTitle) + "$' 2>/dev/null";
   std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
-  std::string text;
   char buffer[256];
-  while (pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr) text += buffer;
-  return text;
+  return pipe && fgets(buffer, sizeof buffer, pipe.get()) != nullptr;
 }
 
 // What the screen shows inside `window`: its columns split into the two bars of `bar` columns
@@ -91,8 +89,10 @@ TEST_P(screens_test, TheShowFillsItsBoxBetweenBlackBars) {
   const letterbox_look look = look_at(screen.x.grab_screen(), *window, c.bar);
   EXPECT_EQ(look.bar_pixels_lit, 0) << "the bars are exactly black";
   EXPECT_GT(look.box_pixels_lit, kLeastLitPixels) << "the show is drawn between them";
-  EXPECT_TRUE(contains(wm_name(screen.server.display(), window->id), kTitle))
-      << wm_name(screen.server.display(), window->id);
+  // The title, on the window a window manager would list: in full screen SDL draws into a window
+  // of its own beside it, of the same size, so the title is looked for on every window.
+  EXPECT_TRUE(titled_window_exists(screen.server.display()))
+      << "no window has WM_NAME \"" << kTitle << "\"";
 
   ASSERT_TRUE(run.leave_with_escape());
   EXPECT_EQ(run.process().exit_status(), 0);

@@ -44,7 +44,7 @@ if em++ -std=c++17 "$root/tests/web/layer/outside_subset.cpp" \
   echo "FAIL calls outside the GL subset linked"
   failed=1
 else
-  for name in glGetIntegerv glViewport glReadPixels glVertex2f glColor3f glMaterialfv \
+  for name in glGetIntegerv glScissor glReadPixels glVertex2f glColor3f glMaterialfv \
               glCopyTexImage2D glFrustum gluLookAt glFinish; do
     if grep -q "undefined symbol: $name " "$link_log"; then
       echo "ok   $name outside the subset fails the link"

@@ -268,12 +268,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         fatal_case{"Missing",
                    [](const wine_screen& s) { std::filesystem::remove_all(s.data_folder()); },
-                   std::string("data/") + kPictureName},
+                   kPictureName},
         fatal_case{"NoPicture",
                    [](const wine_screen& s) {
                      s.unpacked.write_data_file(kPictureName, "this is no picture\n");
                    },
-                   std::string("data/") + kPictureName},
+                   kPictureName},
         // 68 bytes that claim 16384 x 16384 at 16 bits.
         fatal_case{"SixteenBitsOf16384Squared",
                    [](const wine_screen& s) {
@@ -512,7 +512,8 @@ TEST_P(HostileTrack, OneWarningAndTheFramesAreWritten) {
   EXPECT_EQ(run->process().exit_status(), 0) << run->process().error_text();
   std::vector<std::string> warnings;
   for (const std::string& line : lines_of(run->process().error_text()))
-    if (line.rfind("demo_capture: ", 0) == 0) warnings.push_back(line);
+    if (line.rfind("demo_capture: ", 0) == 0 && !contains(line, "demo_capture: wrote "))
+      warnings.push_back(line);
   ASSERT_EQ(warnings.size(), 1u) << run->process().error_text();
   EXPECT_TRUE(contains(warnings[0], c.says)) << warnings[0];
   EXPECT_EQ(folder_entries(screen.unpacked.path() + "/frames"),

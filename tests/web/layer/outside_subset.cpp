@@ -7,7 +7,7 @@
 int main() {
   GLint viewport[4];
   glGetIntegerv(GL_VIEWPORT, viewport);
-  glViewport(0, 0, 1, 1);
+  glScissor(0, 0, 1, 1);
   glReadPixels(0, 0, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, viewport);
   glVertex2f(0, 0);
   glColor3f(1, 1, 1);
