@@ -203,6 +203,7 @@ std::string line_of_failed_start(wine_screen& screen, const work_folder& working
                                << ::testing::PrintToString(
                                       windows_text_lines(screen.stderr_file()));
   if (!box) return "";
+  const window_box shown = *box;
   EXPECT_FALSE(run->process().ended()) << "the program waits for the user";
   const std::vector<std::string> errors = windows_text_lines(screen.stderr_file());
   EXPECT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
@@ -218,10 +219,15 @@ std::string line_of_failed_start(wine_screen& screen, const work_folder& working
   EXPECT_TRUE(contains(run->process().error_text(), drawn))
       << "the box's text is not the line: " << errors[0];
   // The user presses Return on the box's OK button (and lets go of it, or the key would stay down
-  // in the X server for the next test). A window that went in the meantime is looked for again.
+  // in the X server for the next test). A window that went in the meantime is looked for again;
+  // one that went because the key reached it (xdotool may still report the window gone) has
+  // ended the program.
   for (int attempt = 0;; ++attempt) {
     box = wait_for_named_window(*run, screen.x, kMessageBoxName, kStartTimeout);
-    if (!box) return "";
+    if (!box) {
+      if (run->process().ended()) break;
+      return "";
+    }
     try {
       xdotool(screen.server.display(), {"key", "--window", std::to_string(box->id), "Return"});
       break;
@@ -235,8 +241,8 @@ std::string line_of_failed_start(wine_screen& screen, const work_folder& working
   EXPECT_EQ(run->process().end_signal(), 0);
   EXPECT_EQ(run->process().exit_status(), 1);
   EXPECT_TRUE(windows_text_lines(screen.stdout_file()).empty());
-  std::printf("[figures] message box %dx%d at (%d, %d): \"%s\"\n", box->width, box->height, box->x,
-              box->y, errors[0].c_str());
+  std::printf("[figures] message box %dx%d at (%d, %d): \"%s\"\n", shown.width, shown.height,
+              shown.x, shown.y, errors[0].c_str());
   return errors[0];
 }
 
@@ -466,9 +472,7 @@ TEST(CaptureProgram, AloneOnItsConsoleItWaitsForEnterBeforeItEnds) {
                            {screen.program("demo_capture.exe")});
   // The console's window belongs to wine's console host, another process: found by its name
   // alone, the program's path, on the test's own screen.
-  std::optional<window_box> console;
-  for (const auto deadline = test_clock::now() + kStartTimeout;
-       !console && !run->process().ended() && test_clock::now() < deadline;) {
+  const auto find_console = [&]() -> std::optional<window_box> {
     spawned_process search({"xdotool",
                             {"search", "--name", "demo_capture\\.exe$"},
                             "",
@@ -477,12 +481,28 @@ TEST(CaptureProgram, AloneOnItsConsoleItWaitsForEnterBeforeItEnds) {
     search.wait_for_end(kEndTimeout);
     for (const std::string& id : lines_of(search.output_text()))
       for (const window_box& w : screen.x.windows_on_screen())
-        if (std::to_string(w.id) == id) console = w;
+        if (std::to_string(w.id) == id) return w;
+    return std::nullopt;
+  };
+  std::optional<window_box> console;
+  for (const auto deadline = test_clock::now() + kStartTimeout;
+       !console && !run->process().ended() && test_clock::now() < deadline;) {
+    console = find_console();
     std::this_thread::sleep_for(100ms);
   }
   ASSERT_TRUE(console.has_value()) << run->process().error_text();
   EXPECT_FALSE(run->process().wait_for_end(kWaitForEnter)) << "it closed without waiting";
-  xdotool(screen.server.display(), {"key", "--window", std::to_string(console->id), "Return"});
+  // Wine may put a new window in the console's place as the key arrives: looked for again.
+  for (int attempt = 0; !run->process().ended(); ++attempt) {
+    try {
+      xdotool(screen.server.display(), {"key", "--window", std::to_string(console->id), "Return"});
+      break;
+    } catch (const std::runtime_error&) {
+      if (attempt == kBoxAttempts) throw;
+      std::this_thread::sleep_for(200ms);
+      if (const std::optional<window_box> again = find_console()) console = again;
+    }
+  }
   ASSERT_TRUE(run->process().wait_for_end(kEndTimeout)) << "Enter did not end it";
   EXPECT_EQ(run->process().exit_status(), 2) << "no output was given";
 }
