@@ -126,6 +126,20 @@ INSTANTIATE_TEST_SUITE_P(Leaving, WindowProgram,
                                            leaving_case{"CloseRequest", leaving::close_request}),
                          [](const auto& info) { return info.param.name; });
 
+// A double click: the shell starts the program (wine's start, as Explorer does) with no standard
+// handles at all, in a folder the ANSI code page cannot spell; stdout.txt still takes the progress.
+TEST(DoubleClick, StartedByTheShellTheProgramWritesItsProgressIntoStdoutTxt) {
+  wine_screen screen(kScreen, true, kForeignFolder);
+  work_folder elsewhere(false);
+  auto run = run_with_wine("start", screen.server.display(), elsewhere, {},
+                           {"/wait", "/unix", screen.program("demo_window.exe")});
+  EXPECT_TRUE(wait_for_progress(*run, screen.stdout_file(), kStartTimeout))
+      << "no progress in stdout.txt; " << run->process().error_text();
+  EXPECT_TRUE(run->leave_with_escape());
+  std::string problem;
+  EXPECT_FALSE(pairs_in(screen.stdout_file(), &problem).empty()) << problem;
+}
+
 // ---- Any folder name ----------------------------------------------------------------------------
 
 // The 16-bit samples of a raw sound file.

@@ -36,9 +36,15 @@ std::wstring program_folder() {
   return separator == std::wstring::npos ? L"" : program.substr(0, separator + 1);
 }
 
-// Sends `stream` into the file at `path`; the path when it did, else "".
+// Sends `stream` into the file at `path`; the path when it did, else "". A program started with no
+// standard handles at all (a double click, through the shell) cannot reopen the stream, so the
+// stream takes over a newly opened file's state instead, as SDL's start-up code does.
 std::wstring send_into(std::FILE* stream, const std::wstring& path) {
-  return _wfreopen(path.c_str(), L"w", stream) != nullptr ? path : L"";
+  if (_wfreopen(path.c_str(), L"w", stream) != nullptr) return path;
+  std::FILE* file = _wfopen(path.c_str(), L"w");
+  if (file == nullptr) return L"";
+  *stream = *file;
+  return path;
 }
 
 void remove_if_empty(const std::wstring& path) {
