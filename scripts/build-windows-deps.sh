@@ -31,6 +31,7 @@ sources=(
   libpng1.6=1.6.39-2+deb12u5
   libsdl1.2=1.2.15+dfsg2-8
   sdl-mixer1.2=1.2.12-17
+  speexdsp=1.2.1-1
 )
 
 # Binary packages: the toolchain (whose versions are part of the key), then what running and
@@ -125,6 +126,34 @@ build_sdl_mixer1_2() {
   step "SDL_mixer install" make install-hdrs install-lib
 }
 
+# speexdsp: the resampler that brings a track of any rate to the mixer's.
+build_speexdsp() {
+  step "speexdsp configure" ./configure "${configure_flags[@]}" --disable-examples
+  step "speexdsp build" make -j"$jobs"
+  step "speexdsp install" make install
+}
+
+# What must travel with the DLLs: each source package's Debian copyright file and its upstream
+# licence text, and the source packages themselves (for the LGPL's source terms), named in
+# licences/SOURCES.
+collect_licences() {
+  local pinned name file
+  mkdir -p "$prefix/licences"
+  : >"$prefix/licences/SOURCES"
+  for pinned in "${sources[@]}"; do
+    name=${pinned%%=*}
+    cp "$work/$name/debian/copyright" "$prefix/licences/$name.copyright.txt"
+    for file in COPYING LICENSE; do
+      [ -f "$work/$name/$file" ] && cp "$work/$name/$file" "$prefix/licences/$name.$file.txt"
+    done
+    echo "$name ${pinned#*=}" >>"$prefix/licences/SOURCES"
+  done
+  cp /usr/share/doc/libz-mingw-w64/copyright "$prefix/licences/zlib.copyright.txt"
+  echo "libz-mingw-w64 $(dpkg-query -W -f='${Version}' libz-mingw-w64)" >>"$prefix/licences/SOURCES"
+  cp /usr/share/doc/libstb-dev/copyright "$prefix/licences/stb.copyright.txt"
+  echo "stb $(dpkg-query -W -f='${Version}' libstb-dev)" >>"$prefix/licences/SOURCES"
+}
+
 finish_prefix() {
   # zlib from Debian's mingw-w64 package (its headers and import library stay in the
   # cross compiler's own folders); the DLL beside the others for shipping.
@@ -191,7 +220,7 @@ manifest() {
   for p in "${sources[@]}"; do
     echo "src ${p%%=*} ${p#*=}"
   done
-  echo "recipe $(recipe_hash cross_environment finish_prefix check_prefix)"
+  echo "recipe $(recipe_hash cross_environment collect_licences finish_prefix check_prefix)"
 }
 versions=$(manifest)
 key=$(printf '%s\n' "$versions" | sha256sum | cut -c1-16)
@@ -237,6 +266,7 @@ downloads=$cache/debian-sources
 jobs=$(nproc)
 cross_environment
 build_sources
+collect_licences
 finish_prefix
 check_prefix
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds an ffmpeg.exe for the tests of the Windows capture: Debian's own ffmpeg and x264 source
 # packages, cross-built with Debian's mingw-w64 into one static program that does exactly what
-# demo_capture.exe asks of it (raw frames from a pipe, the Ogg Vorbis track, vflip and volume,
+# demo_capture.exe asks of it (raw frames from a pipe, the show's sound as a WAV file, vflip and volume,
 # H.264 through libx264, AAC, MP4 and Matroska). It is not shipped: a user brings their own
 # ffmpeg.exe. Debian has none for Windows, and wine cannot stand in a Linux ffmpeg for it (a Unix
 # program wine starts gets the parent's standard handles, not the pipe it was given).
@@ -48,7 +48,7 @@ build_ffmpeg() {
     --extra-ldflags="-L$prefix/lib -static" --enable-gpl --enable-libx264 \
     --disable-everything --disable-autodetect --disable-asm --disable-doc --disable-debug \
     --disable-network --disable-ffplay --disable-ffprobe --enable-w32threads \
-    --enable-protocol=file,pipe --enable-demuxer=rawvideo,ogg --enable-decoder=rawvideo,vorbis \
+    --enable-protocol=file,pipe --enable-demuxer=rawvideo,wav --enable-decoder=rawvideo,pcm_s16le \
     --enable-encoder=libx264,aac --enable-muxer=mp4,mov,matroska \
     --enable-filter=vflip,volume,scale,format,aformat,aresample,null,anull,atrim,trim,setpts,asetpts \
     --enable-swscale --enable-swresample

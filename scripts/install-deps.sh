@@ -11,6 +11,7 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev libvorbis-dev            # the data generator writes PNG and Ogg Vorbis
+  libspeexdsp-dev                     # the resampler that brings any track to the mixer's rate
 )
 if [ "${1:-}" = "--test" ]; then
   packages+=(
