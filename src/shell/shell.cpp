@@ -67,8 +67,10 @@ void fit_window(const Display_Request& request, bool know_desktop, int desktop_w
   if (!Window_Room(&room_width, &room_height) && !know_desktop) return;
   const Window_Fit fit = Fit_Window(*width, *height, room_width, room_height);
   if (fit.scaled && request.size_asked) {
-    Complain("a %dx%d window does not fit the %dx%d the desktop has room for; opening it at %dx%d",
-             *width, *height, room_width, room_height, fit.width, fit.height);
+    Complain(
+        "window size %dx%d does not fit the %dx%d the desktop has room for; opening it at %dx%d, "
+        "the same shape",
+        *width, *height, room_width, room_height, fit.width, fit.height);
   }
   *width = fit.width;
   *height = fit.height;
@@ -168,11 +170,12 @@ bool InitStuff(Uint32 video_flags, const Display_Request& request, std::optional
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   Output_Opened(screen->w, screen->h);  // a viewport only when the display is not 4:3
-  // A window manager may have given the window another size as it showed it (shrunk to fit its
-  // frame, maximised), and SDL does not always pass that first answer on: it is a resize too.
+  // A window manager may have given a resizable window another size as it showed it (shrunk to
+  // fit its frame, maximised), and SDL does not always pass that first answer on: it is a resize
+  // too. (A window of fixed size, the capture's, keeps the drawable it asked for.)
   int given_width;
   int given_height;
-  if ((display_flags & SDL_FULLSCREEN) == 0 && Window_Size(&given_width, &given_height) &&
+  if ((display_flags & SDL_RESIZABLE) != 0 && Window_Size(&given_width, &given_height) &&
       (given_width != Output_Width() || given_height != Output_Height())) {
     follow_resize(given_width, given_height);
   }

@@ -101,12 +101,17 @@ std::vector<long> frame_extents(Display* display) {
   return answer;
 }
 
-// The window SDL's window manager sees (its drawing window lies inside it), with SDL's own
-// connection; false without one.
-bool sdl_window(SDL_SysWMinfo* info) {
+// SDL's connection and the window its window manager sees, or false. The classic SDL 1.2 draws
+// into a window of its own inside that one (`window`); libsdl1.2-compat, over SDL2, has one window
+// and gives no `wmwindow`.
+bool sdl_window(SDL_SysWMinfo* info, Window* managed) {
   SDL_VERSION(&info->version);
-  return SDL_GetWMInfo(info) == 1 && info->subsystem == SDL_SYSWM_X11 &&
-         info->info.x11.display != nullptr && info->info.x11.wmwindow != 0;
+  if (SDL_GetWMInfo(info) != 1 || info->subsystem != SDL_SYSWM_X11 ||
+      info->info.x11.display == nullptr) {
+    return false;
+  }
+  *managed = info->info.x11.wmwindow != 0 ? info->info.x11.wmwindow : info->info.x11.window;
+  return *managed != 0;
 }
 
 // The picture's pixel at (x, y) as 0xAARRGGBB, opaque.
@@ -176,11 +181,11 @@ bool Window_Room(int* width, int* height) {
 
 bool Window_Size(int* width, int* height) {
   SDL_SysWMinfo info;
-  if (!sdl_window(&info)) return false;
+  Window managed;
+  if (!sdl_window(&info, &managed)) return false;
   info.info.x11.lock_func();
   XWindowAttributes attributes;
-  const bool known =
-      XGetWindowAttributes(info.info.x11.display, info.info.x11.wmwindow, &attributes) != 0;
+  const bool known = XGetWindowAttributes(info.info.x11.display, managed, &attributes) != 0;
   info.info.x11.unlock_func();
   if (!known || attributes.width < 1 || attributes.height < 1) return false;
   *width = attributes.width;
@@ -190,14 +195,17 @@ bool Window_Size(int* width, int* height) {
 
 void Set_Window_Icon(SDL_Surface* picture) {
   SDL_SysWMinfo info;
-  if (picture == nullptr || picture->format->BytesPerPixel != 4 || !sdl_window(&info)) return;
+  Window managed;
+  if (picture == nullptr || picture->format->BytesPerPixel != 4 || !sdl_window(&info, &managed)) {
+    return;
+  }
   std::vector<long> icon;  // format 32 is handed to Xlib as longs
   if (SDL_LockSurface(picture) != 0) return;
   for (int side : kIconSides) append_icon(picture, side, &icon);
   SDL_UnlockSurface(picture);
   info.info.x11.lock_func();
   Display* d = info.info.x11.display;
-  XChangeProperty(d, info.info.x11.wmwindow, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+  XChangeProperty(d, managed, XInternAtom(d, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(icon.data()),
                   static_cast<int>(icon.size()));
   XFlush(d);
@@ -209,8 +217,8 @@ std::string No_Display_Reason() {
   if (driver != nullptr && std::string(driver) != "x11") return "";
   const char* name = std::getenv("DISPLAY");
   if (name == nullptr || *name == '\0') {
-    return "DISPLAY is not set: start it from a desktop session, or set DISPLAY to an X server "
-           "(such as :0)";
+    return "DISPLAY is not set (start the demo in a desktop session, or set DISPLAY to an X "
+           "server, such as :0)";
   }
   if (!open_own_display()) {
     return std::string("no X server answers on DISPLAY=") + name;
