@@ -19,8 +19,8 @@ std::string Demo_Help(bool fullscreen, const std::string& name) {
          "Plays the demo in a window that can be resized; the show keeps its 4:3 shape, with\n"
          "black bars where the window is wider or taller.\n"
          "\n"
-         "  --size WxH  open the window W pixels wide and H high (default 1024x768); a size\n"
-         "              that does not fit the desktop is scaled down to fit, same shape\n"
+         "  --size WxH  open the window W pixels wide and H high (default 1024x768);\n"
+         "              one too large for the desktop is scaled down, same shape\n"
          "  --help      show this help and exit\n"
          "\n"
          "Escape or closing the window ends the show.\n";

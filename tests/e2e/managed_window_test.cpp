@@ -4,7 +4,8 @@
 // before the first frame is drawn (the picture is read after the window is sized, and the frames
 // after the picture), and the show is letterboxed 4:3 into it. The window fits the room the desktop
 // leaves, frame and all; a --size that does not fit is scaled down keeping its shape, with one
-// line. The window carries the picture as its icon.
+// line. The window carries the picture as its icon. A few cases run again on libsdl1.2-compat
+// (SDL 1.2 over SDL2), where the build was given it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
