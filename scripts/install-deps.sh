@@ -9,6 +9,7 @@ source "$(dirname "$0")/lib/common.sh"
 packages=(
   g++ cmake make pkg-config
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
+  libx11-dev                          # the Linux programs ask the X server about the desktop
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
   libpng-dev libvorbis-dev            # the data generator writes PNG and Ogg Vorbis
   libspeexdsp-dev                     # the resampler that brings any track to the mixer's rate
@@ -16,6 +17,7 @@ packages=(
 if [ "${1:-}" = "--test" ]; then
   packages+=(
     xvfb xauth x11-utils xdotool libx11-dev   # a headless X server and ways to poke at windows
+    openbox                                   # a real window manager that frames and sizes them
     libxfixes-dev                             # reading the cursor the server shows
     libgtest-dev libbenchmark-dev
     vorbis-tools sox                          # decoding and measuring the track

@@ -132,6 +132,25 @@ bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::st
 // Tunes the memory allocator for a program that takes and frees the same large blocks every frame.
 void Keep_Freed_Memory();
 
+// ---- The desktop around the window --------------------------------------------------------------
+
+// The largest inside a window can have on the desktop: the work area (the screen less panels and
+// docks) less the frame a window manager draws around a window, in pixels. False where the
+// platform cannot tell; the screen's size is the room then.
+bool Window_Room(int* width, int* height);
+
+// The size the window has now, once shown: a window manager may have given it another size than
+// the one asked for. False where the platform cannot tell, or its resize events say it anyway.
+bool Window_Size(int* width, int* height);
+
+// Gives the open window `picture` (4 bytes a pixel) as its icon, where the platform takes one from
+// the program (a Windows program carries its own).
+void Set_Window_Icon(SDL_Surface* picture);
+
+// Why no display opens, where the platform can name the cause (no DISPLAY on Linux); "" when SDL's
+// own reason is all there is.
+std::string No_Display_Reason();
+
 // ---- The picture --------------------------------------------------------------------------------
 
 // The picture file at `path` as a surface of 4-byte pixels without a palette, colour for colour

@@ -19,8 +19,8 @@ std::string Demo_Help(bool fullscreen, const std::string& name) {
          "Plays the demo in a window that can be resized; the show keeps its 4:3 shape, with\n"
          "black bars where the window is wider or taller.\n"
          "\n"
-         "  --size WxH  open the window W pixels wide and H high (default 1024x768, or the\n"
-         "              largest 4:3 size that fits a smaller screen)\n"
+         "  --size WxH  open the window W pixels wide and H high (default 1024x768);\n"
+         "              one too large for the desktop is scaled down, same shape\n"
          "  --help      show this help and exit\n"
          "\n"
          "Escape or closing the window ends the show.\n";
@@ -51,6 +51,7 @@ bool Parse_Demo_Options(bool fullscreen, int argc, const char* const* argv, Demo
         *error = "bad value for --size: " + size + " (WxH, such as 1920x1080)";
         return false;
       }
+      parsed.display.size_asked = true;
     } else {
       *error = (arg.size() > 1 && arg[0] == '-' ? "unknown option " : "unexpected argument ") + arg;
       return false;

@@ -13,6 +13,7 @@
 
 #include "platform/platform.h"
 #include "shell/output.h"
+#include "shell/window_fit.h"
 #include "show/intro.h"
 
 bool running;
@@ -46,7 +47,36 @@ bool desktop_size(int* width, int* height) {
   return true;
 }
 
-SDL_Surface* OpenDisplay(Uint32 video_flags, const Display_Request& request) {
+// False when the screen lists full-screen modes and none is `width` × `height`: SDL would then
+// take a larger mode and show the picture unscaled in its middle, a full screen only in name.
+bool has_mode(int width, int height) {
+  SDL_Rect** modes = SDL_ListModes(nullptr, SDL_OPENGL | SDL_FULLSCREEN);
+  if (modes == nullptr || modes == reinterpret_cast<SDL_Rect**>(-1)) return true;  // SDL decides
+  for (; *modes != nullptr; ++modes) {
+    if ((*modes)->w == width && (*modes)->h == height) return true;
+  }
+  return false;
+}
+
+// The size of a window asked to be `width` × `height`: as asked when it fits the room the desktop
+// leaves, else scaled down to it, which is said when the size was asked for.
+void fit_window(const Display_Request& request, bool know_desktop, int desktop_width,
+                int desktop_height, int* width, int* height) {
+  int room_width = desktop_width;
+  int room_height = desktop_height;
+  if (!Window_Room(&room_width, &room_height) && !know_desktop) return;
+  const Window_Fit fit = Fit_Window(*width, *height, room_width, room_height);
+  if (fit.scaled && request.size_asked) {
+    Complain(
+        "window size %dx%d does not fit the %dx%d the desktop has room for; opening it at %dx%d, "
+        "the same shape",
+        *width, *height, room_width, room_height, fit.width, fit.height);
+  }
+  *width = fit.width;
+  *height = fit.height;
+}
+
+SDL_Surface* Open_Display(Uint32 video_flags, const Display_Request& request) {
   int width = request.width;
   int height = request.height;
   int desktop_width = 0;
@@ -54,18 +84,24 @@ SDL_Surface* OpenDisplay(Uint32 video_flags, const Display_Request& request) {
   const bool fullscreen = (video_flags & SDL_FULLSCREEN) != 0;
   const bool know_desktop = (request.native || fullscreen || request.fit_desktop) &&
                             desktop_size(&desktop_width, &desktop_height);
+  bool at_desktop = request.native;  // a full screen at the desktop's size has no other to try
   if (request.native && fullscreen) {
     // The desktop's mode as it is, or whatever SDL takes for it when it cannot say.
     width = know_desktop ? desktop_width : 0;
     height = know_desktop ? desktop_height : 0;
-  } else if (know_desktop && !fullscreen && request.fit_desktop &&
-             (width > desktop_width || height > desktop_height)) {
-    const Output_Box fitting = Letterbox(desktop_width, desktop_height);
-    width = fitting.width;
-    height = fitting.height;
+  } else if (fullscreen && know_desktop && !has_mode(width, height)) {
+    at_desktop = true;
+    Complain(
+        "the screen has no %dx%d full-screen mode; showing it full screen at the screen's own "
+        "%dx%d instead",
+        width, height, desktop_width, desktop_height);
+    width = desktop_width;
+    height = desktop_height;
+  } else if (!fullscreen && request.fit_desktop) {
+    fit_window(request, know_desktop, desktop_width, desktop_height, &width, &height);
   }
   SDL_Surface* screen = SDL_SetVideoMode(width, height, kScreenBits, video_flags);
-  if (screen == nullptr && fullscreen && !request.native && SDL_WasInit(SDL_INIT_VIDEO)) {
+  if (screen == nullptr && fullscreen && !at_desktop && SDL_WasInit(SDL_INIT_VIDEO)) {
     // The display works but will not take the full-screen mode: show the demo full screen at the
     // desktop's own size, or in a window when even that is refused.
     const std::string reason = SDL_GetError();
@@ -105,10 +141,11 @@ bool InitStuff(Uint32 video_flags, const Display_Request& request, std::optional
     Complain_Fatal("cannot start SDL: %s", SDL_GetError());
     return false;
   }
-  const SDL_Surface* screen = OpenDisplay(video_flags, request);
+  const SDL_Surface* screen = Open_Display(video_flags, request);
   if (screen == nullptr) {
+    const std::string reason = No_Display_Reason();
     Complain_Fatal("cannot open a %dx%d OpenGL display: %s", request.width, request.height,
-                   SDL_GetError());
+                   reason.empty() ? SDL_GetError() : reason.c_str());
     return false;
   }
   display_flags = screen->flags;
@@ -133,6 +170,15 @@ bool InitStuff(Uint32 video_flags, const Display_Request& request, std::optional
   glEnable(GL_BLEND);
   glDisable(GL_DEPTH_TEST);
   Output_Opened(screen->w, screen->h);  // a viewport only when the display is not 4:3
+  // A window manager may have given a resizable window another size as it showed it (shrunk to
+  // fit its frame, maximised), and SDL does not always pass that first answer on: it is a resize
+  // too. (A window of fixed size, the capture's, keeps the drawable it asked for.)
+  int given_width;
+  int given_height;
+  if ((display_flags & SDL_RESIZABLE) != 0 && Window_Size(&given_width, &given_height) &&
+      (given_width != Output_Width() || given_height != Output_Height())) {
+    follow_resize(given_width, given_height);
+  }
   return true;
 }
 
@@ -158,6 +204,7 @@ void Events() {
 bool Build_Show(std::optional<intro>* show) {
   try {
     show->emplace();
+    Set_Window_Icon((*show)->picture);
     return true;
   } catch (const std::bad_alloc&) {
     Complain_Fatal("out of memory while building the show");

@@ -23,22 +23,26 @@ struct Display_Request {
   int width = kScreenWidth;  // pixels
   int height = kScreenHeight;
   bool native = false;  // full screen at the desktop's own size, with no change of mode
-  // A window that does not fit on the desktop opens at the largest 4:3 size that does.
+  // A window that does not fit the room the desktop leaves opens at the largest size of the same
+  // shape that does; when its size was asked for (`size_asked`), with one line that says so.
   bool fit_desktop = false;
+  bool size_asked = false;
 };
 
 // Seeds the particles' random numbers with `seed` (the live programs: the time), brings up the
 // video mode with `video_flags` (SDL_OPENGL, possibly with SDL_FULLSCREEN or SDL_RESIZABLE) at
 // the size `request` asks for, titles the window, hides the cursor, opens the
 // audio device and sets the OpenGL state that never changes. Returns false, after one line on
-// standard error, when there is no display to draw on. A full-screen mode that cannot be set falls
-// back to the full screen at the desktop's own size (or, failing that, a window), and a missing
-// audio device to silence, each with a warning.
+// standard error, when there is no display to draw on. A full-screen mode that the screen lacks or
+// cannot set falls back to the full screen at the desktop's own size (or, failing that, a window),
+// and a missing audio device to silence, each with a warning. A window is drawn at the size the
+// window manager gave it from the first frame on.
 bool InitStuff(Uint32 video_flags, const Display_Request& request = Display_Request(),
                std::optional<unsigned> seed = std::nullopt);
 
-// Builds the show into `show` (loading its data and starting the music); false, after one line
-// through Complain_Fatal, when it cannot be built.
+// Builds the show into `show` (loading its data and starting the music) and gives the window the
+// show's picture as its icon; false, after one line through Complain_Fatal, when it cannot be
+// built.
 bool Build_Show(std::optional<intro>* show);
 
 // Takes every pending event; a quit event, a press of Escape (however short) or Escape held down

@@ -98,10 +98,11 @@ TEST_P(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
   options.program = GetParam().program;
   options.arguments = GetParam().arguments;
   options.working_folder = folder.path();
+  const std::string nowhere = unused_display();
   if (GetParam().unset) {
     options.unset = {"DISPLAY"};
   } else {
-    options.environment = {{"DISPLAY", unused_display()}};
+    options.environment = {{"DISPLAY", nowhere}};
   }
   const failed_start r = run_failing(options);
   EXPECT_EQ(r.signal, 0);
@@ -109,6 +110,9 @@ TEST_P(NoDisplay, OneLineOnStandardErrorAndStatusOne) {
   EXPECT_TRUE(r.output.empty()) << "standard output: " << r.output.front();
   ASSERT_EQ(r.errors.size(), 1u) << ::testing::PrintToString(r.errors);
   EXPECT_TRUE(contains(r.errors[0], "display")) << r.errors[0];
+  // The cause by name: the variable that is unset, or the display nothing answers on.
+  EXPECT_TRUE(contains(r.errors[0], GetParam().unset ? "DISPLAY is not set" : "DISPLAY=" + nowhere))
+      << r.errors[0];
   // The line speaks under the program's own name, start-up failures included.
   const std::string name = std::filesystem::path(GetParam().program).filename().string();
   EXPECT_EQ(r.errors[0].rfind(name + ": ", 0), 0u) << r.errors[0];

@@ -1,7 +1,7 @@
 // The show on screens of other sizes: the full-screen program at the screen's own resolution
-// (asked for with --native, or when the screen refuses the 1024 × 768 mode), the window on a
-// screen smaller than that, a window of a given size and one resized while the show runs. Each
-// time the show is letterboxed 4:3 with exactly black bars, and the window carries its title.
+// (asked for with --native, or when the screen lacks or refuses the 1024 × 768 mode), the window
+// on a screen smaller than that, a window of a given size and one resized while the show runs.
+// Each time the show is letterboxed 4:3 with exactly black bars, and the window carries its title.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -132,6 +132,16 @@ INSTANTIATE_TEST_SUITE_P(
                     720,
                     160,
                     "full-screen"},
+        // An X server without video modes has no 1024 x 768 mode to switch to: rather than the
+        // picture unscaled in the middle of the screen, the screen's own size.
+        screen_case{"NoModeOnAWideScreen",
+                    kFullscreenProgram,
+                    {},
+                    "1920x1080x24",
+                    1920,
+                    1080,
+                    240,
+                    "no 1024x768 full-screen mode"},
         screen_case{"RefusedModeOnASmallScreen",
                     kFullscreenProgram,
                     {},
