@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "capture/capture_options.h"
 #include "capture/frame_sink.h"
 #include "platform/tool_services.h"
 #include "shell/shell.h"
@@ -16,7 +17,7 @@ struct video_settings {
   bool matroska = false;     // .mkv rather than .mp4
   int width = kScreenWidth;  // pixels of every frame
   int height = kScreenHeight;
-  int fps = 25;            // frames a second of the video
+  int fps = kDefaultFps;   // frames a second of the video
   int frames = 0;          // how many frames will come, for the length of the sound
   Sint32 music_start = 0;  // ms into the music at the first frame
   std::string music_path;  // the music; "" makes a silent video

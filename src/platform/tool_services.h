@@ -11,6 +11,7 @@
 
 #include <sys/types.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -83,3 +84,17 @@ void Set_Environment_Default(const char* name, const char* value);
 // From here on a write past the process's file-size limit fails like any other failed write
 // instead of ending the process (SIGXFSZ).
 void Fail_Writes_Past_Size_Limit();
+
+// From here on what asks the tool to stop (Ctrl-C, a polite kill, a closed terminal: on POSIX
+// systems SIGINT, SIGTERM and SIGHUP) no longer ends the process at once but is noted:
+// Stop_Requested turns true, and a child_process that waits on its program gives up within a
+// fraction of a second, whatever the program does (write fails; finish ends the program).
+void Hear_Stop_Requests();
+bool Stop_Requested();
+
+// True when a process of id `pid` runs on this machine, or may (when that cannot be told).
+bool Process_Runs(long pid);
+
+// The width in columns of the terminal `stream` writes to, or 0 when it writes to something else
+// (a file, a pipe).
+int Terminal_Columns(std::FILE* stream);

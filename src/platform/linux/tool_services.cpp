@@ -1,16 +1,25 @@
 // The POSIX side of a command-line tool: a helper program started with posix_spawnp and fed
-// through pipes, files made with O_EXCL, setenv, and SIGXFSZ ignored.
+// through pipes, files made with O_EXCL, setenv, SIGXFSZ ignored, and stop requests heard.
+//
+// Stop requests are signals whose handler only notes them. Every wait on the helper is a poll of
+// at most kStopCheck, after which the note is looked at: a signal that lands just before a poll
+// is seen at the next check, and so is one whose handler another library (SDL) installed again
+// with SA_RESTART, which would restart a blocking read for ever. The helper runs in a process
+// group of its own, and is ended with the whole group: a script that stands in for it ends with
+// the programs it started.
 #include "platform/tool_services.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 extern char** environ;
@@ -18,6 +27,22 @@ extern char** environ;
 namespace {
 
 constexpr int kSignalStatusBase = 128;  // exit status of a program ended by a signal, as in sh
+constexpr int kStopCheck = 50;          // ms between looks at the stop note while waiting
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kUsualColumns = 80;  // a terminal that does not tell its width
+
+volatile std::sig_atomic_t stop_noted = 0;
+
+extern "C" void note_stop(int) {
+  stop_noted = 1;
+}
+
+// Waits up to kStopCheck for `events` on `fd`; false on a stop request.
+bool wait_for(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  poll(&ready, 1, kStopCheck);  // whatever it found, the next read or write tells
+  return !Stop_Requested();
+}
 
 void close_fd(int* fd) {
   if (*fd >= 0) close(*fd);
@@ -85,10 +110,11 @@ bool child_process::start(const std::vector<std::string>& argv, std::string* err
 bool child_process::write(const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
+    if (Stop_Requested()) return false;
     collect_errors(false);  // a program blocked on a full error pipe would never read on
     pollfd ready[2] = {{input_, POLLOUT, 0}, {errors_, POLLIN, 0}};
-    if (poll(ready, errors_ >= 0 ? 2 : 1, -1) < 0) {
-      if (errno == EINTR) continue;
+    if (poll(ready, errors_ >= 0 ? 2 : 1, kStopCheck) < 0) {
+      if (errno == EINTR) continue;  // the stop note is looked at first
       return false;
     }
     if ((ready[0].revents & (POLLOUT | POLLERR | POLLHUP)) == 0) continue;
@@ -104,15 +130,21 @@ bool child_process::write(const void* data, size_t size) {
 }
 
 void child_process::end_now() {
+  kill(-pid_, SIGKILL);  // its group: the program and whatever it started
   kill(pid_, SIGKILL);
 }
 
 int child_process::wait_for_exit() {
   int status = 0;
   pid_t waited;
-  do {
-    waited = waitpid(pid_, &status, 0);
-  } while (waited < 0 && errno == EINTR);
+  bool ended = false;
+  while ((waited = waitpid(pid_, &status, WNOHANG)) == 0 || (waited < 0 && errno == EINTR)) {
+    if (waited == 0 && !ended && Stop_Requested()) {
+      end_now();  // a stop request: the program is not waited for
+      ended = true;
+    }
+    poll(nullptr, 0, kStopCheck);  // a signal cuts the pause short
+  }
   pid_ = -1;
   if (waited < 0) return -1;
   if (WIFSIGNALED(status)) return kSignalStatusBase + WTERMSIG(status);
@@ -120,18 +152,19 @@ int child_process::wait_for_exit() {
 }
 
 void child_process::collect_errors(bool until_end) {
-  if (errors_ < 0) return;
-  if (until_end) fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) & ~O_NONBLOCK);
   char buffer[1024];
-  for (;;) {
+  while (errors_ >= 0) {
     const ssize_t n = read(errors_, buffer, sizeof buffer);
     if (n > 0) {
       keep_errors(buffer, static_cast<size_t>(n));
-      continue;
+    } else if (n == 0) {
+      close_fd(&errors_);  // the program has closed its end
+    } else if (errno == EAGAIN) {
+      // Nothing for now; to the end, a poll at a time, until a stop request.
+      if (!until_end || !wait_for(errors_, POLLIN)) return;
+    } else if (errno != EINTR) {
+      return;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) close_fd(&errors_);  // the program has closed its end
-    return;                          // nothing more for now (EAGAIN) or for good
   }
 }
 
@@ -159,4 +192,28 @@ void Set_Environment_Default(const char* name, const char* value) {
 
 void Fail_Writes_Past_Size_Limit() {
   signal(SIGXFSZ, SIG_IGN);
+}
+
+void Hear_Stop_Requests() {
+  struct sigaction action {};
+  action.sa_handler = note_stop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocking call returns with EINTR
+  for (const int signal_number : kStopSignals) sigaction(signal_number, &action, nullptr);
+}
+
+bool Stop_Requested() {
+  return stop_noted != 0;
+}
+
+bool Process_Runs(long pid) {
+  if (pid <= 0 || static_cast<long>(static_cast<pid_t>(pid)) != pid) return false;
+  return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;  // EPERM: another user's
+}
+
+int Terminal_Columns(std::FILE* stream) {
+  const int fd = fileno(stream);
+  if (fd < 0 || !isatty(fd)) return 0;
+  winsize size{};
+  return ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : kUsualColumns;
 }
