@@ -58,6 +58,7 @@ std::string progress_bar::line(int done, int total, double seconds, bool bar, in
   const size_t room = columns > 0 ? static_cast<size_t>(columns) : std::string::npos;
   if (figures.size() > room) figures = count + kGap + time;
   if (figures.size() > room) figures = count;
+  if (figures.size() > room) figures = std::to_string(done) + "/" + std::to_string(total);
   if (figures.size() > room) return figures.substr(0, room);
   if (!bar) return figures;
   const size_t bar_room = room == std::string::npos ? kBarWidth + 3 : room - figures.size();
