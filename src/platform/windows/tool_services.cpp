@@ -261,8 +261,11 @@ bool Process_Runs(long pid) {
 }
 
 int Terminal_Columns(std::FILE* stream) {
-  HANDLE console = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(stream)));
+  const int fd = _fileno(stream);
+  if (fd < 0) return 0;
   CONSOLE_SCREEN_BUFFER_INFO info;
-  if (!GetConsoleScreenBufferInfo(console, &info)) return 0;  // a file or a pipe
+  if (!GetConsoleScreenBufferInfo(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &info)) {
+    return 0;  // a file or a pipe
+  }
   return info.srWindow.Right - info.srWindow.Left + 1;
 }
