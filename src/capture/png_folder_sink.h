@@ -1,6 +1,7 @@
 // A folder of numbered PNG frames, frame-00000.png, frame-00001.png, … in the order they were
 // kept. They are written into a sibling folder "NAME.partial-PID" that is renamed to NAME at the
-// end. An existing NAME is replaced only when it holds nothing but such frames.
+// end. An existing NAME is replaced only when it holds nothing but such frames. What ended
+// captures of NAME left under such names is cleared first (partial_output.h).
 #pragma once
 
 #include <string>

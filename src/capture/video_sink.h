@@ -1,6 +1,7 @@
 // A video file made by ffmpeg: raw frames go down a pipe and come out as H.264 (yuv420p) with
 // the show's music as AAC, in an MP4 or Matroska file. ffmpeg writes to "NAME.partial-PID" beside
-// the output, which is renamed to NAME once ffmpeg has finished without error.
+// the output, which is renamed to NAME once ffmpeg has finished without error. What ended captures
+// of NAME left under such names is cleared first (partial_output.h).
 #pragma once
 
 #include <SDL/SDL.h>
