@@ -1,19 +1,19 @@
-// The POSIX side of a command-line tool: a helper program started with posix_spawnp and fed
-// through pipes, files made with O_EXCL, setenv, SIGXFSZ ignored, and stop requests heard.
+// A helper program on a POSIX system: started with posix_spawnp in a process group of its own, fed
+// through a pipe that never blocks, its standard error read beside the writes so that a program
+// blocked on a full error pipe cannot stall us; and the stop requests that cut every wait on it
+// short.
 //
 // Stop requests are signals whose handler only notes them. Every wait on the helper is a poll of
 // at most kStopCheck, after which the note is looked at: a signal that lands just before a poll
 // is seen at the next check, and so is one whose handler another library (SDL) installed again
-// with SA_RESTART, which would restart a blocking read for ever. The helper runs in a process
-// group of its own, and is ended with the whole group: a script that stands in for it ends with
-// the programs it started.
-#include "platform/tool_services.h"
+// with SA_RESTART, which would restart a blocking read for ever. The helper is ended with its
+// whole process group: a script that stands in for it ends with the programs it started.
+#include "platform/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -22,6 +22,8 @@
 #include <csignal>
 #include <cstring>
 
+#include "platform/tool_services.h"
+
 extern char** environ;
 
 namespace {
@@ -29,7 +31,6 @@ namespace {
 constexpr int kSignalStatusBase = 128;  // exit status of a program ended by a signal, as in sh
 constexpr int kStopCheck = 50;          // ms between looks at the stop note while waiting
 constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
-constexpr int kUsualColumns = 80;  // a terminal that does not tell its width
 
 volatile std::sig_atomic_t stop_noted = 0;
 
@@ -51,7 +52,7 @@ void close_fd(int* fd) {
 
 }  // namespace
 
-bool child_process::start(const std::vector<std::string>& argv, std::string* error,
+bool Child_Process::start(const std::vector<std::string>& argv, std::string* error,
                           int* errno_value) {
   signal(SIGPIPE, SIG_IGN);  // a program that has gone makes write fail with EPIPE instead
   int input_pipe[2];
@@ -107,7 +108,7 @@ bool child_process::start(const std::vector<std::string>& argv, std::string* err
   return true;
 }
 
-bool child_process::write(const void* data, size_t size) {
+bool Child_Process::write(const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
     if (Stop_Requested()) return false;
@@ -129,12 +130,12 @@ bool child_process::write(const void* data, size_t size) {
   return true;
 }
 
-void child_process::end_now() {
+void Child_Process::end_now() {
   kill(-pid_, SIGKILL);  // its group: the program and whatever it started
   kill(pid_, SIGKILL);
 }
 
-int child_process::wait_for_exit() {
+int Child_Process::wait_for_exit() {
   int status = 0;
   pid_t waited;
   bool ended = false;
@@ -151,7 +152,7 @@ int child_process::wait_for_exit() {
   return WEXITSTATUS(status);
 }
 
-void child_process::collect_errors(bool until_end) {
+void Child_Process::collect_errors(bool until_end) {
   char buffer[1024];
   while (errors_ >= 0) {
     const ssize_t n = read(errors_, buffer, sizeof buffer);
@@ -168,32 +169,6 @@ void child_process::collect_errors(bool until_end) {
   }
 }
 
-std::string Install_Hint(const std::string& program) {
-  return "install it (Debian: apt-get install " + program + ")";
-}
-
-std::string Path_For_Helper(const std::string& path) {
-  return path;
-}
-
-bool Create_New_File(const std::string& path, std::string* reason) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *reason = std::strerror(errno);
-    return false;
-  }
-  close(fd);
-  return true;
-}
-
-void Set_Environment_Default(const char* name, const char* value) {
-  setenv(name, value, 0);
-}
-
-void Fail_Writes_Past_Size_Limit() {
-  signal(SIGXFSZ, SIG_IGN);
-}
-
 void Hear_Stop_Requests() {
   struct sigaction action {};
   action.sa_handler = note_stop;
@@ -204,16 +179,4 @@ void Hear_Stop_Requests() {
 
 bool Stop_Requested() {
   return stop_noted != 0;
-}
-
-bool Process_Runs(long pid) {
-  if (pid <= 0 || static_cast<long>(static_cast<pid_t>(pid)) != pid) return false;
-  return kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;  // EPERM: another user's
-}
-
-int Terminal_Columns(std::FILE* stream) {
-  const int fd = fileno(stream);
-  if (fd < 0 || !isatty(fd)) return 0;
-  winsize size{};
-  return ioctl(fd, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : kUsualColumns;
 }
