@@ -33,7 +33,8 @@ void Fail_Writes_Past_Size_Limit();
 // From here on what asks the tool to stop (Ctrl-C, a polite kill, a closed terminal: on POSIX
 // systems SIGINT, SIGTERM and SIGHUP) no longer ends the process at once but is noted:
 // Stop_Requested turns true, and a Child_Process that waits on its program gives up within a
-// fraction of a second, whatever the program does (write fails; finish ends the program).
+// fraction of a second, whatever the program does (write fails; finish ends the program). A
+// signal the process was started with ignored (nohup's SIGHUP) stays ignored.
 void Hear_Stop_Requests();
 bool Stop_Requested();
 

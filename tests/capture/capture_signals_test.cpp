@@ -14,12 +14,14 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "default_stop_signals.h"
 #include "support/demo_run.h"
 #include "support/programs_under_test.h"
 #include "support/x_server.h"
@@ -98,6 +100,16 @@ bool all_gone(const std::vector<pid_t>& pids) {
   }
 }
 
+// A capture started with the stop signals' default actions.
+std::unique_ptr<demo_run> start_capture(const std::string& program, const x_server& server,
+                                        const work_folder& folder,
+                                        std::vector<std::pair<std::string, std::string>> extra,
+                                        std::vector<std::string> arguments) {
+  const default_stop_signals as_from_a_terminal;
+  return std::make_unique<demo_run>(program, server.display(), folder, std::move(extra),
+                                    std::move(arguments));
+}
+
 bool wait_for_file(const std::string& path, demo_run& run) {
   const test_clock::time_point deadline = test_clock::now() + kStartTimeout;
   while (test_clock::now() < deadline && !run.process().ended()) {
@@ -125,8 +137,9 @@ TEST_P(StopSignal, EndsTheCaptureWithinASecondAndLeavesNothing) {
   work_folder folder;
   const sleeping_ffmpeg ffmpeg(c.kind);
   // Two frames: the stand-in that reads them all has them soon.
-  demo_run run(kCaptureProgram, server.display(), folder, {{"PATH", ffmpeg.path()}},
-               {"--to", "540", "show.mp4"});
+  const std::unique_ptr<demo_run> started = start_capture(
+      kCaptureProgram, server, folder, {{"PATH", ffmpeg.path()}}, {"--to", "540", "show.mp4"});
+  demo_run& run = *started;
   ASSERT_TRUE(wait_for_file(ffmpeg.ready(), run)) << run.process().error_text();
   std::this_thread::sleep_for(100ms);  // the capture is waiting on the stand-in by now
 
@@ -162,6 +175,28 @@ INSTANTIATE_TEST_SUITE_P(
                       signal_case{"SigtermWhileFfmpegNeverEnds", SIGTERM, stand_in::never_ends},
                       signal_case{"SighupWhileFfmpegNeverEnds", SIGHUP, stand_in::never_ends}),
     [](const auto& info) { return info.param.name; });
+
+// Started with SIGHUP ignored, as nohup starts a program, the capture keeps it ignored: a closed
+// terminal does not end it, while SIGTERM still does.
+TEST(IgnoredHangup, StaysIgnored) {
+  constexpr auto kStillRunning = 1500ms;  // longer than a heard signal takes to end it
+  x_server server(kScreen);
+  work_folder folder;
+  const sleeping_ffmpeg ffmpeg(stand_in::stops_reading);
+  // The shell ignores SIGHUP and becomes the capture, which inherits that.
+  const std::unique_ptr<demo_run> started =
+      start_capture("/bin/sh", server, folder, {{"PATH", ffmpeg.path()}},
+                    {"-c", "trap '' HUP; exec \"$0\" \"$@\"", kCaptureProgram, "show.mp4"});
+  demo_run& run = *started;
+  ASSERT_TRUE(wait_for_file(ffmpeg.ready(), run)) << run.process().error_text();
+  ASSERT_EQ(kill(run.process().pid(), SIGHUP), 0);
+  EXPECT_FALSE(run.process().wait_for_end(kStillRunning)) << run.process().error_text();
+  ASSERT_EQ(kill(run.process().pid(), SIGTERM), 0);
+  ASSERT_TRUE(run.process().wait_for_end(kCaptureTimeout));
+  EXPECT_EQ(run.process().exit_status(), 1);
+  EXPECT_EQ(folder_entries(folder.path()), std::vector<std::string>{"data"});
+  EXPECT_TRUE(all_gone(ffmpeg.processes()));
+}
 
 // SIGKILL cannot be heard: the capture's partial output stays, and so does the stand-in, which
 // the test ends itself. The next capture of that output clears the partial of the ended process

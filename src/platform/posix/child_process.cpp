@@ -174,7 +174,12 @@ void Hear_Stop_Requests() {
   action.sa_handler = note_stop;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a blocking call returns with EINTR
-  for (const int signal_number : kStopSignals) sigaction(signal_number, &action, nullptr);
+  for (const int signal_number : kStopSignals) {
+    // A signal ignored from the start stays ignored: nohup's SIGHUP, a background job's SIGINT.
+    struct sigaction before {};
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal_number, &action, nullptr);
+  }
 }
 
 bool Stop_Requested() {
