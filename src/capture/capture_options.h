@@ -34,7 +34,7 @@ struct capture_options {
 extern const char kCaptureUsage[];
 
 // What the program does and what each option means, for --help (after the usage line).
-extern const char kCaptureHelp[];
+std::string capture_help();
 
 // Reads the arguments after the program name. Returns false with a short reason in `error` when
 // they do not make a capture.

@@ -1,23 +1,12 @@
-// The signal handlers only note the signal; the capture's loop looks at the note after each frame.
+// The signals are the platform's to hear: which there are, and how a wait on ffmpeg gives up.
 #include "capture/interruption.h"
 
-#include <csignal>
-
-namespace {
-
-volatile std::sig_atomic_t signalled = 0;
-
-extern "C" void note_signal(int) {
-  signalled = 1;
-}
-
-}  // namespace
+#include "platform/tool_services.h"
 
 void catch_interruptions() {
-  std::signal(SIGINT, note_signal);
-  std::signal(SIGTERM, note_signal);
+  Hear_Stop_Requests();
 }
 
 bool interrupted() {
-  return signalled != 0;
+  return Stop_Requested();
 }

@@ -1,11 +1,12 @@
-// Interrupting a capture: Ctrl-C (SIGINT) and a polite kill (SIGTERM) end it the way Escape or
-// closing its window does, after the frame in hand, with the partial output removed. The handlers
-// are the capture's own from the start, before any output exists, so no signal can end the process
-// with half-written files left behind.
+// Interrupting a capture: Ctrl-C (SIGINT), a polite kill (SIGTERM) and a closed terminal (SIGHUP)
+// end it the way Escape or closing its window does, with the partial output removed, within a
+// fraction of a second whatever ffmpeg is doing: the frame loop looks after each frame, and a wait
+// on ffmpeg gives up and ends it. The handlers are the capture's own from the start, before any
+// output exists, so no such signal can end the process with half-written files left behind.
 #pragma once
 
-// Installs the handlers for SIGINT and SIGTERM.
+// Installs the handlers.
 void catch_interruptions();
 
-// True once either signal has arrived.
+// True once a stop request has arrived.
 bool interrupted();

@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kExitFailure = 1;
 
+constexpr char kInterrupted[] = "interrupted; nothing was written";
+
 void say(const std::string& message) {
   Complain("%s", message.c_str());
 }
@@ -38,7 +40,9 @@ std::unique_ptr<frame_sink> open_output(const capture_options& options,
                                         const frame_schedule& schedule, std::string* error) {
   if (options.kind == output_kind::png_folder) {
     auto folder = std::make_unique<png_folder_sink>();
-    if (!folder->open(options.output, options.replace, error)) return nullptr;
+    if (!folder->open(options.output, options.width, options.height, options.replace, error)) {
+      return nullptr;
+    }
     return folder;
   }
   video_settings settings;
@@ -69,7 +73,7 @@ bool use_frame_size(const capture_options& options, offscreen_target* target) {
 }
 
 bool wants_help(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc && std::strcmp(argv[i], "--") != 0; ++i) {
     if (std::strcmp(argv[i], "-h") == 0 || std::strcmp(argv[i], "--help") == 0) return true;
   }
   return false;
@@ -80,7 +84,7 @@ bool capture(const frame_schedule& schedule, frame_sink& sink) {
   std::optional<intro> show;
   if (!Build_Show(&show)) return false;
   if (interrupted()) {  // while the show was loading
-    say("interrupted; nothing was written");
+    say(kInterrupted);
     return false;
   }
   progress_bar progress(schedule.frames_to_draw(), stderr);
@@ -89,16 +93,19 @@ bool capture(const frame_schedule& schedule, frame_sink& sink) {
   const scheduled_end end = run_scheduled_frames(*show, schedule, [&](int n) {
     if (schedule.kept(n)) {
       read_back_buffer(&frame);
-      if (!sink.write_frame(frame, &error)) return false;
+      if (!sink.write_frame(frame, &error)) {
+        if (interrupted()) error = kInterrupted;  // ffmpeg was given up on, not failed
+        return false;
+      }
     }
     if (interrupted() && n + 1 < schedule.frames_to_draw()) {
-      error = "interrupted; nothing was written";
+      error = kInterrupted;
       return false;
     }
     progress.update(n + 1);
     return true;
   });
-  if (end == scheduled_end::left) error = "interrupted; nothing was written";
+  if (end == scheduled_end::left) error = kInterrupted;
   if (end != scheduled_end::done) {
     progress.break_line();
     say(error);
@@ -106,11 +113,11 @@ bool capture(const frame_schedule& schedule, frame_sink& sink) {
   }
   progress.finish(schedule.frames_to_draw());
   if (interrupted()) {  // after the last frame, before the output takes its name
-    say("interrupted; nothing was written");
+    say(kInterrupted);
     return false;
   }
   if (!sink.finish(&error)) {
-    say(error);
+    say(interrupted() ? kInterrupted : error);  // also while ffmpeg was finishing
     return false;
   }
   return true;
@@ -122,7 +129,7 @@ int main(int argc, char** argv) {
   Open_Standard_Descriptors();
   Set_Program_Voice(argv[0], true);
   if (wants_help(argc, argv)) {
-    std::printf("%s\n\n%s", kCaptureUsage, kCaptureHelp);
+    std::printf("%s\n\n%s", kCaptureUsage, capture_help().c_str());
     return 0;
   }
   capture_options options;

@@ -1,15 +1,60 @@
-// Temporary names and removal of output.
+// Temporary names and removal of output. A partial output names the process that writes it, so a
+// later capture can tell one whose writer has ended (killed, or its machine lost power) from one
+// still being written, and clear only the first.
 #include "capture/partial_output.h"
 
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 #include "platform/platform.h"
+#include "platform/tool_services.h"
+
+namespace {
+
+constexpr char kPartialTag[] = ".partial-";
+constexpr char kSoundTail[] = ".wav";  // the sound the video's encoder is given, beside it
+constexpr size_t kLongestPid = 10;     // decimal digits of the largest process id
+
+// The process id in `name` when it is `stem` + ".partial-PID", with or without ".wav"; else -1.
+long partial_writer(const std::string& name, const std::string& stem) {
+  const std::string head = stem + kPartialTag;
+  if (name.size() <= head.size() || name.compare(0, head.size(), head) != 0) return -1;
+  std::string digits = name.substr(head.size());
+  const size_t tail = sizeof kSoundTail - 1;
+  if (digits.size() > tail && digits.compare(digits.size() - tail, tail, kSoundTail) == 0) {
+    digits.resize(digits.size() - tail);
+  }
+  if (digits.empty() || digits.size() > kLongestPid || digits[0] == '0') return -1;
+  for (const char c : digits) {
+    if (!std::isdigit(static_cast<unsigned char>(c))) return -1;
+  }
+  return std::stol(digits);
+}
+
+}  // namespace
 
 std::string partial_name(const std::string& path) {
-  return path + ".partial-" + std::to_string(getpid());
+  return path + kPartialTag + std::to_string(getpid());
+}
+
+void clear_stale_partials(const std::string& path) {
+  const std::filesystem::path output(path);
+  const std::string stem = output.filename().string();
+  const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : ".";
+  std::vector<std::string> stale;  // removed after the walk, which removals would disturb
+  std::error_code ec;
+  std::filesystem::directory_iterator entries(folder, ec);
+  for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
+    const long writer = partial_writer(entries->path().filename().string(), stem);
+    if (writer > 0 && writer != getpid() && !Process_Runs(writer)) {
+      stale.push_back(entries->path().string());
+    }
+  }
+  for (const std::string& entry : stale) remove_output(entry);
 }
 
 void remove_output(const std::string& path) {

@@ -10,10 +10,10 @@
 #include <filesystem>
 #include <regex>
 
+#include "capture/back_buffer.h"
 #include "capture/partial_output.h"
 #include "platform/platform.h"
 #include "png/png_file.h"
-#include "shell/output.h"
 #include "shell/shell.h"
 
 namespace {
@@ -69,10 +69,14 @@ bool png_folder_sink::may_take_name(std::string* error) const {
   return holds_only_frames(final_, error);
 }
 
-bool png_folder_sink::open(const std::string& folder, bool replace, std::string* error) {
+bool png_folder_sink::open(const std::string& folder, int width, int height, bool replace,
+                           std::string* error) {
+  width_ = width;
+  height_ = height;
   final_ = without_trailing_slashes(folder);
   replace_ = replace;
   if (!may_take_name(error)) return false;
+  clear_stale_partials(final_);
   const std::string partial = partial_name(final_);
   std::error_code made;
   if (!std::filesystem::create_directory(partial, made)) {  // also when something is there
@@ -87,8 +91,12 @@ bool png_folder_sink::open(const std::string& folder, bool replace, std::string*
 bool png_folder_sink::write_frame(const std::vector<Uint8>& bgrx, std::string* error) {
   const std::string name = frame_name(written_);
   std::string reason;
-  if (!write_png_screen(partial_ + "/" + name, Output_Width(), Output_Height(), bgrx,
-                        kFrameCompression, &reason)) {
+  if (bgrx.size() != static_cast<size_t>(width_) * height_ * kBackBufferPixelBytes) {
+    *error = "a frame of another size than " + std::to_string(width_) + "x" +
+             std::to_string(height_) + " came for " + final_ + Folder_Separator();
+    return false;
+  }
+  if (!write_png_screen(partial_ + "/" + name, width_, height_, bgrx, kFrameCompression, &reason)) {
     *error = "cannot write " + final_ + Folder_Separator() + name + ": " + reason;
     return false;
   }

@@ -1,6 +1,7 @@
 // A folder of numbered PNG frames, frame-00000.png, frame-00001.png, … in the order they were
 // kept. They are written into a sibling folder "NAME.partial-PID" that is renamed to NAME at the
-// end. An existing NAME is replaced only when it holds nothing but such frames.
+// end. An existing NAME is replaced only when it holds nothing but such frames. What ended
+// captures of NAME left under such names is cleared first (partial_output.h).
 #pragma once
 
 #include <string>
@@ -12,9 +13,9 @@ class png_folder_sink : public frame_sink {
   ~png_folder_sink() override;
 
   // Checks that `folder` may be written, or replaced (only with `replace`, and only when it holds
-  // nothing but frames), and makes the partial folder beside it. Returns false with a one-line
-  // reason when it cannot.
-  bool open(const std::string& folder, bool replace, std::string* error);
+  // nothing but frames), and makes the partial folder beside it, for frames of `width` × `height`
+  // pixels. Returns false with a one-line reason when it cannot.
+  bool open(const std::string& folder, int width, int height, bool replace, std::string* error);
 
   bool write_frame(const std::vector<Uint8>& bgrx, std::string* error) override;
   bool finish(std::string* error) override;
@@ -25,6 +26,8 @@ class png_folder_sink : public frame_sink {
   // replaced.
   bool may_take_name(std::string* error) const;
 
+  int width_ = 0;  // pixels of every frame
+  int height_ = 0;
   bool replace_ = false;
   std::string final_;    // the folder as given, without the trailing slash
   std::string partial_;  // where the frames are written meanwhile; "" when there is none

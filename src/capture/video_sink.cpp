@@ -104,6 +104,7 @@ bool video_sink::open(const video_settings& settings, std::string* error) {
   final_ = settings.path;
   replace_ = settings.replace;
   if (!may_take_name(error)) return false;
+  clear_stale_partials(final_);
   const std::string partial = partial_name(final_);
   std::string reason;
   if (!Create_New_File(partial, &reason)) {

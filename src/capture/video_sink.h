@@ -1,6 +1,7 @@
 // A video file made by ffmpeg: raw frames go down a pipe and come out as H.264 (yuv420p) with
 // the show's music as AAC, in an MP4 or Matroska file. ffmpeg writes to "NAME.partial-PID" beside
-// the output, which is renamed to NAME once ffmpeg has finished without error.
+// the output, which is renamed to NAME once ffmpeg has finished without error. What ended captures
+// of NAME left under such names is cleared first (partial_output.h).
 #pragma once
 
 #include <SDL/SDL.h>
@@ -9,6 +10,7 @@
 
 #include "capture/frame_sink.h"
 #include "platform/child_process.h"
+#include "schedule/program_defaults.h"
 #include "shell/shell.h"
 
 struct video_settings {
@@ -16,7 +18,7 @@ struct video_settings {
   bool matroska = false;     // .mkv rather than .mp4
   int width = kScreenWidth;  // pixels of every frame
   int height = kScreenHeight;
-  int fps = 25;            // frames a second of the video
+  int fps = kDefaultFps;   // frames a second of the video
   int frames = 0;          // how many frames will come, for the length of the sound
   Sint32 music_start = 0;  // ms into the music at the first frame
   std::string music_path;  // the music; "" makes a silent video

@@ -13,11 +13,8 @@ Output_Box viewport{0, 0, 0, 0};  // the GL viewport in force
 
 // A whole decimal number of 1 to kLargestSide, nothing else.
 bool parse_side(const std::string& text, int* side) {
-  if (text.empty() || text[0] < '0' || text[0] > '9') return false;
-  char* end = nullptr;
-  errno = 0;
-  const long value = std::strtol(text.c_str(), &end, 10);
-  if (errno != 0 || *end != '\0' || value < 1 || value > kLargestSide) return false;
+  long long value = 0;
+  if (!Parse_Whole_Number(text, 1, kLargestSide, &value)) return false;
   *side = static_cast<int>(value);
   return true;
 }
@@ -55,6 +52,18 @@ int Output_Width() {
 
 int Output_Height() {
   return drawable.height;
+}
+
+bool Parse_Whole_Number(const std::string& text, long long low, long long high, long long* value) {
+  const size_t sign = !text.empty() && text[0] == '-' ? 1 : 0;
+  if (text.size() == sign || text.find_first_not_of("0123456789", sign) != std::string::npos) {
+    return false;  // no space, no '+', no other base, nothing after the digits
+  }
+  errno = 0;
+  const long long parsed = std::strtoll(text.c_str(), nullptr, 10);
+  if (errno != 0 || parsed < low || parsed > high) return false;
+  *value = parsed;
+  return true;
 }
 
 bool Parse_Size(const std::string& text, int* width, int* height) {

@@ -42,6 +42,10 @@ void Set_Output_Size(int width, int height);
 int Output_Width();
 int Output_Height();
 
+// A whole number in [low, high] written in decimal digits, '-' before them for a negative one, and
+// nothing else: no space, no '+'. The one reading of numbers on every command line.
+bool Parse_Whole_Number(const std::string& text, long long low, long long high, long long* value);
+
 // "1920x1080" read as a width and a height of 1 to kLargestSide pixels each; false for anything
 // else.
 bool Parse_Size(const std::string& text, int* width, int* height);

@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "default_stop_signals.h"
 #include "support/demo_run.h"
 #include "support/programs_under_test.h"
 #include "support/x_server.h"
@@ -90,7 +91,14 @@ TEST_P(Interrupted, LeavesNothingButWhatWasThereAndFails) {
   x_server server(kScreen);
   work_folder folder;
   folder.write_file("frames/frame-00000.png", kOldFrame);  // an earlier capture, to be kept
-  demo_run run(kCaptureProgram, server.display(), folder, {}, {"--replace", c.output});
+  std::unique_ptr<demo_run> started;
+  {
+    const default_stop_signals as_from_a_terminal;
+    started = std::make_unique<demo_run>(kCaptureProgram, server.display(), folder,
+                                         std::vector<std::pair<std::string, std::string>>{},
+                                         std::vector<std::string>{"--replace", c.output});
+  }
+  demo_run& run = *started;
   ASSERT_TRUE(wait_until_writing(folder, c.output, run)) << run.process().error_text();
   switch (c.how) {
     case interruption::escape:

@@ -97,6 +97,29 @@ TEST(capture_seed, DecidesTheParticlesAndNothingElse) {
   }
 }
 
+// Standard error is a pipe here: the progress comes as plain lines, no carriage return, one for
+// each tenth of the frames and the final figures once, before the closing line.
+TEST(capture_progress, ToAPipeIsPlainLinesWithOneFinalLine) {
+  if (std::getenv("DISPLAY") == nullptr) GTEST_SKIP() << "no display";
+  const work_folder scratch(false);
+  const std::string folder = scratch.path() + "/frames";
+  const capture_run run = run_capture({"--to", "940", folder + "/"});  // 12 frames
+  ASSERT_EQ(run.exit_code, 0) << run.errors;
+  EXPECT_EQ(run.errors.find('\r'), std::string::npos) << run.errors;
+  std::vector<std::string> progress = lines_starting_with(run.errors, "");
+  ASSERT_FALSE(progress.empty());
+  EXPECT_EQ(progress.back(), "demo_capture: wrote 12 frames to " + folder + "/");
+  progress.pop_back();
+  // 2, 3, 4, 5, 6, 8, 9, 10 and 11 frames reach the next tenth; then the final line.
+  const std::vector<int> told = {2, 3, 4, 5, 6, 8, 9, 10, 11, 12};
+  ASSERT_EQ(progress.size(), told.size()) << run.errors;
+  for (size_t i = 0; i < told.size(); ++i) {
+    EXPECT_EQ(progress[i].rfind(std::to_string(told[i]) + "/12 frames  ", 0), 0u) << progress[i];
+    const bool last = i + 1 == told.size();
+    EXPECT_EQ(progress[i].find(" taken") != std::string::npos, last) << progress[i];
+  }
+}
+
 // A video of the kept frames: its sound must be the music from where it stands at the first kept
 // frame (it starts with frame 0, at show time 500), at the show's level.
 struct video_case {

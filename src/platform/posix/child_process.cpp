@@ -1,6 +1,13 @@
 // A helper program on a POSIX system: started with posix_spawnp in a process group of its own, fed
 // through a pipe that never blocks, its standard error read beside the writes so that a program
-// blocked on a full error pipe cannot stall us.
+// blocked on a full error pipe cannot stall us; and the stop requests that cut every wait on it
+// short.
+//
+// Stop requests are signals whose handler only notes them. Every wait on the helper is a poll of
+// at most kStopCheck, after which the note is looked at: a signal that lands just before a poll
+// is seen at the next check, and so is one whose handler another library (SDL) installed again
+// with SA_RESTART, which would restart a blocking read for ever. The helper is ended with its
+// whole process group: a script that stands in for it ends with the programs it started.
 #include "platform/child_process.h"
 
 #include <fcntl.h>
@@ -12,13 +19,31 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstring>
+
+#include "platform/tool_services.h"
 
 extern char** environ;
 
 namespace {
 
 constexpr int kSignalStatusBase = 128;  // exit status of a program ended by a signal, as in sh
+constexpr int kStopCheck = 50;          // ms between looks at the stop note while waiting
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
+volatile std::sig_atomic_t stop_noted = 0;
+
+extern "C" void note_stop(int) {
+  stop_noted = 1;
+}
+
+// Waits up to kStopCheck for `events` on `fd`; false on a stop request.
+bool wait_for(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  poll(&ready, 1, kStopCheck);  // whatever it found, the next read or write tells
+  return !Stop_Requested();
+}
 
 void close_fd(int* fd) {
   if (*fd >= 0) close(*fd);
@@ -86,10 +111,11 @@ bool Child_Process::start(const std::vector<std::string>& argv, std::string* err
 bool Child_Process::write(const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
+    if (Stop_Requested()) return false;
     collect_errors(false);  // a program blocked on a full error pipe would never read on
     pollfd ready[2] = {{input_, POLLOUT, 0}, {errors_, POLLIN, 0}};
-    if (poll(ready, errors_ >= 0 ? 2 : 1, -1) < 0) {
-      if (errno == EINTR) continue;
+    if (poll(ready, errors_ >= 0 ? 2 : 1, kStopCheck) < 0) {
+      if (errno == EINTR) continue;  // the stop note is looked at first
       return false;
     }
     if ((ready[0].revents & (POLLOUT | POLLERR | POLLHUP)) == 0) continue;
@@ -105,15 +131,21 @@ bool Child_Process::write(const void* data, size_t size) {
 }
 
 void Child_Process::end_now() {
+  kill(-pid_, SIGKILL);  // its group: the program and whatever it started
   kill(pid_, SIGKILL);
 }
 
 int Child_Process::wait_for_exit() {
   int status = 0;
   pid_t waited;
-  do {
-    waited = waitpid(pid_, &status, 0);
-  } while (waited < 0 && errno == EINTR);
+  bool ended = false;
+  while ((waited = waitpid(pid_, &status, WNOHANG)) == 0 || (waited < 0 && errno == EINTR)) {
+    if (waited == 0 && !ended && Stop_Requested()) {
+      end_now();  // a stop request: the program is not waited for
+      ended = true;
+    }
+    poll(nullptr, 0, kStopCheck);  // a signal cuts the pause short
+  }
   pid_ = -1;
   if (waited < 0) return -1;
   if (WIFSIGNALED(status)) return kSignalStatusBase + WTERMSIG(status);
@@ -121,17 +153,35 @@ int Child_Process::wait_for_exit() {
 }
 
 void Child_Process::collect_errors(bool until_end) {
-  if (errors_ < 0) return;
-  if (until_end) fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) & ~O_NONBLOCK);
   char buffer[1024];
-  for (;;) {
+  while (errors_ >= 0) {
     const ssize_t n = read(errors_, buffer, sizeof buffer);
     if (n > 0) {
       keep_errors(buffer, static_cast<size_t>(n));
-      continue;
+    } else if (n == 0) {
+      close_fd(&errors_);  // the program has closed its end
+    } else if (errno == EAGAIN) {
+      // Nothing for now; to the end, a poll at a time, until a stop request.
+      if (!until_end || !wait_for(errors_, POLLIN)) return;
+    } else if (errno != EINTR) {
+      return;
     }
-    if (n < 0 && errno == EINTR) continue;
-    if (n == 0) close_fd(&errors_);  // the program has closed its end
-    return;                          // nothing more for now (EAGAIN) or for good
   }
+}
+
+void Hear_Stop_Requests() {
+  struct sigaction action {};
+  action.sa_handler = note_stop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a blocking call returns with EINTR
+  for (const int signal_number : kStopSignals) {
+    // A signal ignored from the start stays ignored: nohup's SIGHUP, a background job's SIGINT.
+    struct sigaction before {};
+    if (sigaction(signal_number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    sigaction(signal_number, &action, nullptr);
+  }
+}
+
+bool Stop_Requested() {
+  return stop_noted != 0;
 }

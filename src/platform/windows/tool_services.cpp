@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -228,4 +229,44 @@ void Set_Environment_Default(const char* name, const char* value) {
 
 void Fail_Writes_Past_Size_Limit() {
   // Windows has no file-size limit that ends a process: a write past a full disk simply fails.
+}
+
+// Stop requests: Ctrl-C and Ctrl-Break at the console arrive as SIGINT and SIGBREAK; SIGTERM only
+// when the program raises it. The handlers only note them.
+namespace {
+
+volatile std::sig_atomic_t stop_noted = 0;
+
+extern "C" void note_stop(int signal_number) {
+  stop_noted = 1;
+  std::signal(signal_number, note_stop);  // the C runtime resets a handler as it calls it
+}
+
+}  // namespace
+
+void Hear_Stop_Requests() {
+  for (const int signal_number : {SIGINT, SIGTERM, SIGBREAK}) std::signal(signal_number, note_stop);
+}
+
+bool Stop_Requested() {
+  return stop_noted != 0;
+}
+
+bool Process_Runs(long pid) {
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(pid));
+  if (process == nullptr) return GetLastError() == ERROR_ACCESS_DENIED;  // another user's
+  DWORD status = 0;
+  const bool runs = GetExitCodeProcess(process, &status) && status == STILL_ACTIVE;
+  CloseHandle(process);
+  return runs;
+}
+
+int Terminal_Columns(std::FILE* stream) {
+  const int fd = _fileno(stream);
+  if (fd < 0) return 0;
+  CONSOLE_SCREEN_BUFFER_INFO info;
+  if (!GetConsoleScreenBufferInfo(reinterpret_cast<HANDLE>(_get_osfhandle(fd)), &info)) {
+    return 0;  // a file or a pipe
+  }
+  return info.srWindow.Right - info.srWindow.Left + 1;
 }
