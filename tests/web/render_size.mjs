@@ -12,6 +12,7 @@
 //
 //   node tests/web/render_size.mjs PAGE_FOLDER [--bench]
 import { readFileSync } from 'node:fs';
+import path from 'node:path';
 
 import { launchChromium, serve } from './harness.mjs';
 
@@ -23,6 +24,7 @@ const BACK_WITHIN_MS = 1000;  // drawing starts again this soon after the tab's 
 const SHOW_MS = 59000;  // the show's length
 const END_SLACK_MS = 4000;  // the show ends within this of its length after the first frame
 const LEAST_WIDTH = 512;  // pixels: the smallest drawing buffer, 512 × 384
+const EARLY_FRAMES = 2;  // frames drawn before the program knows the canvas's size on the page
 const WINDOWS = [
   { name: 'wall', from: 500, to: 12999 },
   { name: 'pulled-in pair', from: 13000, to: 18999 },
@@ -80,19 +82,26 @@ async function startShow(browser, url, viewport) {
   await page.setViewport(viewport);
   await page.evaluateOnNewDocument(INSTRUMENT);
   await page.evaluateOnNewDocument(() => {
-    window.soundStops = 0;
+    window.soundStops = [];
     const { stop } = AudioBufferSourceNode.prototype;
     AudioBufferSourceNode.prototype.stop = function (...args) {
-      ++window.soundStops;
+      window.soundStops.push(performance.now());
       return stop.apply(this, args);
     };
   });
-  await page.goto(url, { waitUntil: 'load' });
-  await page.waitForFunction(() => window.demoState === 'ready',
-                             { timeout: LOAD_TIMEOUT_MS, polling: 100 });
-  await page.click('#action');
-  await page.waitForFunction(() => window.demoState === 'playing',
-                             { timeout: LOAD_TIMEOUT_MS, polling: 100 });
+  try {
+    await page.goto(url, { waitUntil: 'load' });
+    await page.waitForFunction(() => window.demoState === 'ready',
+                               { timeout: LOAD_TIMEOUT_MS, polling: 100 });
+    await page.click('#action');
+    await page.waitForFunction(() => window.demoState === 'playing',
+                               { timeout: LOAD_TIMEOUT_MS, polling: 100 });
+  } catch (error) {
+    const state = await page.evaluate(() => `${window.demoState}: ` +
+      document.getElementById('message')?.textContent).catch(() => '?');
+    await page.close();
+    throw new Error(`${error.message} (page ${state}; ${[...record.errors].join('; ')})`);
+  }
   return { page, record };
 }
 
@@ -143,10 +152,12 @@ async function testHiddenTab(browser, url) {
           ` (${firstBack ? Math.round(firstBack.at - show.at) : 'no'} ms)`);
     // The show kept its time: it ends its 59 s after its first frame, hidden seconds included.
     const lasted = log.frames[log.frames.length - 1].at - log.frames[0].at;
+    const stoppedWhileHidden = log.soundStops.filter((at) => at > hide.at && at < show.at).length;
     check(log.state === 'ended' && Math.abs(lasted + FIRST_SHOW_TIME_MS - SHOW_MS) <= END_SLACK_MS &&
-          log.soundStops === 0,
+          stoppedWhileHidden === 0,
           `show time and music go on while hidden: the show ends ${(lasted / 1000).toFixed(1)} s` +
-          ` after its first frame (state ${log.state}), the music never stopped before the end`);
+          ` after its first frame (state ${log.state}), the music stopped ${stoppedWhileHidden}` +
+          ' times while hidden');
   } catch (error) {
     check(false, `the hidden tab: ${error.message}`);
   } finally {
@@ -182,17 +193,23 @@ async function testRange(browser, url) {
       check(false, `${fullDetail ? '?full-detail' : 'free'} at 2×: ${error.message}`);
       continue;
     }
-    const { frames, errors } = played;
+    const { errors } = played;
     const shown = 2048;
+    // The program learns the canvas's size on the page from the page's next rendering step: the
+    // first frame or two may come at the 1024 × 768 it starts with.
+    const told = played.frames.findIndex((f) => f.width === shown);
+    const frames = played.frames.slice(Math.max(0, told));
     const outside = frames.filter((f) => f.width > shown || f.width < LEAST_WIDTH ||
                                          f.width * 3 !== f.height * 4 ||
                                          (fullDetail && f.width !== shown) ||
                                          f.shownWidth !== 1024);
     const sizes = [...new Set(frames.map((f) => `${f.width}x${f.height}`))];
-    check(frames.length > 0 && outside.length === 0 && errors.length === 0,
+    check(told >= 0 && told <= EARLY_FRAMES && frames.length > 0 && outside.length === 0 &&
+          errors.length === 0,
           `${fullDetail ? '?full-detail' : 'free'} at 2×: every frame's drawing buffer 4:3 within` +
           ` ${LEAST_WIDTH} and ${shown} pixels wide${fullDetail ? ' (all of them)' : ''}, the` +
-          ` canvas 1024 CSS pixels wide (sizes: ${sizes.join(', ')}; ${outside.length} outside)` +
+          ` canvas 1024 CSS pixels wide, from frame ${told + 1} (sizes: ${sizes.join(', ')};` +
+          ` ${outside.length} outside)` +
           `${errors.map((e) => `\n  ${e}`).join('')}`);
   }
 }
@@ -243,7 +260,7 @@ if (!pageFolder) {
   console.error('usage: node tests/web/render_size.mjs PAGE_FOLDER [--bench]');
   process.exit(2);
 }
-const server = await serve(pageFolder);
+const server = await serve(path.resolve(pageFolder));
 const chromium = await launchChromium();
 try {
   if (flags.includes('--bench')) {
