@@ -22,6 +22,7 @@ if [ "${1:-}" = "--test" ]; then
     libgtest-dev libbenchmark-dev
     vorbis-tools sox                          # decoding and measuring the track
     valgrind ffmpeg imagemagick
+    apitrace                                  # recording the GL calls a live run sends
     libsdl2-2.0-0                             # what libsdl1.2-compat, unpacked by the tests, needs
     clang                                     # libFuzzer, for the fuzz tests of the parsers
   )

@@ -1,6 +1,7 @@
 // The browser program: the demo as the desktop programs play it, in the page's canvas (the page
-// itself scales it and offers the full screen), or, given "--at=T1,T2,...", the page's test mode,
-// which hands the frames at those show times to the page.
+// itself scales it and offers the full screen), with "--full-detail" always at the canvas's full
+// size; or, given "--at=T1,T2,...", the page's test mode, which hands the frames at those show
+// times to the page, always at 1024 × 768.
 #include <SDL/SDL.h>
 
 #include <cstring>
@@ -16,6 +17,7 @@ namespace {
 
 constexpr char kProgramName[] = "demo";  // argv[0] in the page is no name a visitor knows
 constexpr char kShowTimesFlag[] = "--at=";
+constexpr char kFullDetailFlag[] = "--full-detail";
 
 }  // namespace
 
@@ -23,6 +25,9 @@ extern "C" int SDL_main(int argc, char** argv) {
   Open_Standard_Descriptors();
   Set_Program_Voice(kProgramName, false);
   if (argc < 2) return Run_Demo(SDL_OPENGL);
+  if (argc == 2 && std::strcmp(argv[1], kFullDetailFlag) == 0) {
+    return Run_Demo(SDL_OPENGL, Display_Request(), true);
+  }
   std::vector<Sint32> times;
   std::string error;
   const size_t flag = std::strlen(kShowTimesFlag);
@@ -31,6 +36,7 @@ extern "C" int SDL_main(int argc, char** argv) {
   } else if (Parse_Show_Times(argv[1] + flag, &times, &error)) {
     return Render_Show_Times(times);
   }
-  Complain_Fatal("%s; the only argument is --at=T1,T2,... (show times in ms)", error.c_str());
+  Complain_Fatal("%s; the only arguments are --full-detail and --at=T1,T2,... (show times in ms)",
+                 error.c_str());
   return kExitUsage;
 }

@@ -19,6 +19,8 @@
 // moving the pointer or tapping brings it back for a few seconds, together with a stop control,
 // which ends the show as Escape does.
 //
+// ?full-detail: the show is drawn with every pixel of the canvas, however slow its frames.
+//
 // Test mode: ?at=T1,T2,... starts at once and hands the frames at those show times (ms) to the
 // test's server (POST /results/at-T.rgba); window.testDone turns true when they have all arrived.
 'use strict';
@@ -153,13 +155,17 @@ function freshCanvas() {
 
 // The canvas draws as many pixels as it is shown with (its size on the page times the screen's
 // pixels per CSS pixel), 4:3 and at most MOST_WIDTH wide; the program follows its size from the
-// next frame. The test mode keeps the desktop's 1024 × 768.
+// next frame. During a run the program sizes the drawing buffer itself, from that size down where
+// its frames would come late (?full-detail: never smaller): the page only tells it the size, as
+// data-output-width and -height. The test mode keeps the desktop's 1024 × 768.
 function fitCanvas() {
   const canvas = elements.canvas;
   if (testTimes || canvas.tagName !== 'CANVAS') return;
   const shown = canvas.getBoundingClientRect().width * (window.devicePixelRatio || 1);
   const width = Math.max(4, Math.min(MOST_WIDTH, Math.round(shown / 4) * 4));
-  if (canvas.width === width && canvas.height === width * 3 / 4) return;
+  canvas.dataset.outputWidth = width;
+  canvas.dataset.outputHeight = width * 3 / 4;
+  if (current || (canvas.width === width && canvas.height === width * 3 / 4)) return;
   canvas.width = width;
   canvas.height = width * 3 / 4;
 }
@@ -251,7 +257,8 @@ function run() {
   show('Preparing the show…\nThe music is being made ready; the show starts in a moment.');
   const settings = {
     canvas: freshCanvas(),
-    arguments: testTimes ? [`--at=${testTimes}`] : [],
+    arguments: testTimes ? [`--at=${testTimes}`]
+      : params.has('full-detail') ? ['--full-detail'] : [],
     keyboardListeningElement: keyGate(),
     // The data files are read as they are: no browser decoding of the picture or the track.
     noImageDecoding: true,

@@ -125,6 +125,33 @@ bool Resize_Drawable(int width, int height, int bits, Uint32 video_flags);
 // in pixels; false where the window's size comes with SDL's resize event.
 bool Drawable_Size(int* width, int* height);
 
+// ---- Fewer pixels than the box -----------------------------------------------------------------
+
+// Where the show is drawn with fewer pixels than its box on the drawable has, and scaled into the
+// box (shell/render_target.h). Where the drawable's own pixels can differ from the size it is
+// shown at (a page's canvas, which the browser scales to its size on the page), makes them
+// `width` × `height` and returns true; false elsewhere.
+bool Set_Drawing_Buffer(int width, int height);
+
+// The desktop's way instead: the next frame is drawn into a `width` × `height` picture of its
+// own, a framebuffer object (GL_EXT_framebuffer_object and GL_EXT_framebuffer_blit), or where the
+// driver lacks those, the lower-left corner of the back buffer. True for the framebuffer object.
+// Sets no viewport.
+bool Begin_Offscreen_Frame(int width, int height);
+
+// Scales that picture into the box at `x`, `y` of `width` × `height` pixels of the drawable's back
+// buffer, filtered linearly, with the rest of the drawable cleared; the GL state the show left is
+// as it was afterwards, but for the viewport, which is the caller's.
+void Finish_Offscreen_Frame(int x, int y, int width, int height);
+
+// For the tests: true makes Begin_Offscreen_Frame use the back buffer even where the driver offers
+// framebuffer objects.
+void Prefer_Back_Buffer_Copy(bool prefer);
+
+// True while the page is in a tab nobody sees; false where the window's state comes through
+// SDL's active event instead (the desktop).
+bool Page_Hidden();
+
 // Mix_OpenAudio without the audio library's own chatter; false with the reason when there is no
 // usable audio device.
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error);

@@ -4,8 +4,9 @@
 // Both programs play the same show. `demo_window` opens a window that the user can resize and
 // takes --size WxH; `demo_fullscreen` takes the full screen in a 1024 × 768 mode, or with
 // --native at the desktop's own resolution with no change of mode. Either way the show keeps its
-// 4:3 shape, with black bars where the screen is wider or taller. A wrong option is one line and
-// exit status 2, as GNU programs have it.
+// 4:3 shape, with black bars where the screen is wider or taller. Where the frames fall behind,
+// the show is drawn with fewer pixels and scaled into its box, unless --full-detail holds it at
+// the box's own size. A wrong option is one line and exit status 2, as GNU programs have it.
 #pragma once
 
 #include <string>
@@ -17,7 +18,8 @@
 // What the command line asks for.
 struct Demo_Options {
   Display_Request display;
-  bool help = false;  // print the help and exit
+  bool full_detail = false;  // the show drawn with all the box's pixels, however slow the frames
+  bool help = false;         // print the help and exit
 };
 
 // The help text of the program (`fullscreen` for demo_fullscreen) invoked as `name`, one option a

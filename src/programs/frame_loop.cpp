@@ -6,15 +6,41 @@
 
 #include "platform/platform.h"
 #include "shell/frame.h"
+#include "shell/output.h"
+#include "shell/render_target.h"
 #include "shell/shell.h"
 #include "show/intro.h"
 
-Frame_Loop::Frame_Loop() : limiter(), progress_stamp(demo_clock.Ticks()), frames(0) {}
+namespace {
+
+Render_Size_Control box_control(bool full_detail) {
+  const Output_Box box = Letterbox(Output_Width(), Output_Height());
+  return Render_Size_Control(box.width, box.height, !full_detail);
+}
+
+}  // namespace
+
+Frame_Loop::Frame_Loop(bool full_detail)
+    : limiter(),
+      progress_stamp(demo_clock.Ticks()),
+      frames(0),
+      render_size(box_control(full_detail)) {}
 
 void Frame_Loop::Frame(intro& show) {
-  draw_frame(show);
+  const Uint32 start = demo_clock.Ticks();
+  const bool seen = Picture_Seen();
+  if (seen) {
+    const Output_Box box = Letterbox(Output_Width(), Output_Height());
+    render_size.Set_Box(box.width, box.height);
+    Begin_Render(render_size.Size());
+    draw_frame(show);
+    Finish_Render();
+  }
   Events();
-  SDL_GL_SwapBuffers();
+  if (seen) {
+    SDL_GL_SwapBuffers();
+    render_size.Frame_Took(static_cast<Sint32>(demo_clock.Ticks() - start));
+  }
   limiter.Limit();
 
   if (demo_clock.Ticks() - progress_stamp > kProgressPeriodMs) {
@@ -24,7 +50,7 @@ void Frame_Loop::Frame(intro& show) {
     std::printf("Seconds: %d\n", static_cast<int>(demo_clock.Ticks() / 1000));
     std::fflush(stdout);  // a pipe sees each pair at once
   }
-  ++frames;
+  if (seen) ++frames;
 
   if (demo_clock.Ticks() - show.start_ticks > kShowLengthMs) running = false;
 }

@@ -30,5 +30,5 @@ extern "C" int SDL_main(int argc, char** argv) {
     std::fputs(Demo_Help(kFullscreen, Program_Name()).c_str(), stdout);
     return 0;
   }
-  return Run_Demo(kVideoFlags, options.display);
+  return Run_Demo(kVideoFlags, options.display, options.full_detail);
 }

@@ -7,12 +7,12 @@
 #include "shell/shell.h"
 #include "show/intro.h"
 
-int Run_Demo(Uint32 video_flags, const Display_Request& display) {
+int Run_Demo(Uint32 video_flags, const Display_Request& display, bool full_detail) {
   if (!InitStuff(video_flags, display)) {
     SDL_Quit();
     return 1;
   }
-  Frame_Loop loop;
+  Frame_Loop loop(full_detail);
   std::optional<intro> show;
   if (!Build_Show(&show)) {
     SDL_Quit();

@@ -40,7 +40,10 @@ void Output_Opened(int width, int height) {
 
 void Set_Output_Size(int width, int height) {
   drawable = {0, 0, width, height};
-  const Output_Box box = Letterbox(width, height);
+  Use_Viewport(Letterbox(width, height));
+}
+
+void Use_Viewport(const Output_Box& box) {
   if (box == viewport) return;
   glViewport(box.x, box.y, box.width, box.height);
   viewport = box;

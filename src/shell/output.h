@@ -38,6 +38,10 @@ void Output_Opened(int width, int height);
 // window, an off-screen framebuffer): the viewport becomes its letterbox unless it already is.
 void Set_Output_Size(int width, int height);
 
+// Makes `box` the GL viewport unless it already is: the letterbox, or the corner of a smaller
+// render size (shell/render_target.h).
+void Use_Viewport(const Output_Box& box);
+
 // The drawable's size, as last opened or set.
 int Output_Width();
 int Output_Height();

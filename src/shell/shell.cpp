@@ -34,7 +34,8 @@ constexpr float kAspect = 4.0f / 3.0f;
 constexpr float kNearPlane = 0.1f;
 constexpr double kFarPlane = 100.0;
 
-Uint32 display_flags;  // the flags of the video mode in force
+Uint32 display_flags;    // the flags of the video mode in force
+bool minimised = false;  // the window is an icon: SDL's active event lost SDL_APPACTIVE
 
 // The desktop's own size: its current mode, which SDL reports until the first mode is set. False
 // when the video subsystem cannot start or does not tell.
@@ -134,6 +135,7 @@ void follow_resize(int width, int height) {
 
 bool InitStuff(Uint32 video_flags, const Display_Request& request, std::optional<unsigned> seed) {
   running = true;
+  minimised = false;
   srand(seed ? *seed : static_cast<unsigned>(time(nullptr)));  // the particles' only seed
   Choose_Video_Driver();
   Tune_Software_Renderer();
@@ -190,6 +192,9 @@ void Events() {
     if (event.type == SDL_QUIT) running = false;
     if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_ESCAPE) running = false;
     if (event.type == SDL_VIDEORESIZE) follow_resize(event.resize.w, event.resize.h);
+    if (event.type == SDL_ACTIVEEVENT && (event.active.state & SDL_APPACTIVE) != 0) {
+      minimised = event.active.gain == 0;
+    }
   }
   int width;
   int height;
@@ -199,6 +204,10 @@ void Events() {
   // And Escape down now: a held key whose key-down event a full queue dropped still counts.
   pressed_key = SDL_GetKeyState(nullptr);
   if (pressed_key[SDLK_ESCAPE]) running = false;
+}
+
+bool Picture_Seen() {
+  return !minimised && !Page_Hidden();
 }
 
 bool Build_Show(std::optional<intro>* show) {

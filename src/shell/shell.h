@@ -46,6 +46,10 @@ bool InitStuff(Uint32 video_flags, const Display_Request& request = Display_Requ
 bool Build_Show(std::optional<intro>* show);
 
 // Takes every pending event; a quit event, a press of Escape (however short) or Escape held down
-// ends the run after this frame, and a resized window is drawn at its new size from the next
-// frame on.
+// ends the run after this frame, a resized window is drawn at its new size from the next frame
+// on, and a window minimised or brought back is noted for Picture_Seen.
 void Events();
+
+// False while nobody can see the picture: the window is minimised (SDL's active event), or the
+// page is in a hidden tab. No frame is drawn then; the show's time and its music go on.
+bool Picture_Seen();

@@ -3,10 +3,13 @@
 // the show, and prints for each window the median and 95th percentile of the frame's work (the
 // drawing up to glFinish, without the limiter's sleep and without the swap), the CPU time that
 // work took (all threads, and the program's own thread alone), the swap, and where the work goes
-// (canvas paint, mipmap upload, panels, particles).
+// (canvas paint, mipmap upload, panels, particles). The frames are drawn at the render size the
+// programs' controller chooses from the frame times (shell/render_size.h), a fresh controller each
+// pass, and each window's row names the sizes it chose there, the most frequent first; with
+// --full-detail they are all drawn at the box's own size.
 //
 //   show_bench [--passes N] [--step MS] [--from MS] [--to MS] [--size WxH] [--frames]
-//              [--straightforward]
+//              [--straightforward] [--full-detail]
 //
 // Needs an X display (DISPLAY) and the data folder in the working directory (run it from the
 // build folder). --frames prints every frame too; --straightforward turns the show's fast path
@@ -24,11 +27,17 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/platform.h"
 #include "shell/frame.h"
 #include "shell/output.h"
+#include "shell/render_size.h"
+#include "shell/render_target.h"
 #include "shell/shell.h"
 #include "show/fast_path.h"
 #include "show/frame_steps.h"
@@ -46,6 +55,7 @@ constexpr double kPercentile = 0.95;
 constexpr double kFrameBudgetMs = 40.0;  // 25 frames a second
 
 bool print_frames = false;  // --frames: one line per frame as well
+bool full_detail = false;   // --full-detail: every frame at the box's own size
 
 // The time windows, as the timeline picks them, with the dolly splitting the first.
 struct time_window {
@@ -118,6 +128,7 @@ struct window_figures {
   std::vector<double> swap;       // ms per swap
   std::array<double, 5> split{};  // summed ms per step and "other", from split passes
   int split_frames = 0;
+  std::map<std::pair<int, int>, int> sizes;  // frames drawn at each render size
 };
 
 double percentile(std::vector<double> values, double p) {
@@ -127,13 +138,17 @@ double percentile(std::vector<double> values, double p) {
   return values[std::min(rank, values.size() - 1)];
 }
 
-// One frame at an exact show time; returns the work in ms.
-double timed_frame(intro& show, Sint32 show_time, double* cpu, double* main_cpu) {
+// One frame at an exact show time and `size`; returns the work in ms (the scaling into the box
+// included).
+double timed_frame(intro& show, Sint32 show_time, const Render_Size& size, double* cpu,
+                   double* main_cpu) {
   const double cpu_start = process_cpu_ms();
   const double main_start = thread_cpu_ms();
   const bench_clock::time_point start = bench_clock::now();
   step_timer::last = start;
+  Begin_Render(size);
   draw_frame(show, show_time);
+  Finish_Render();
   glFinish();
   const double work = ms_since(start);
   *cpu = process_cpu_ms() - cpu_start;
@@ -148,23 +163,28 @@ void run_pass(bool split, Sint32 from, Sint32 to, Sint32 step,
   std::optional<intro> show;
   show.emplace();
   frame_step_done = split ? step_timer::done : nullptr;
+  const Output_Box box = Letterbox(Output_Width(), Output_Height());
+  Render_Size_Control control(box.width, box.height, !full_detail);
   for (Sint32 t = from; t <= to; t += step) {
     step_timer::spent = {};
     double cpu;
     double main_cpu;
-    const double work = timed_frame(*show, t, &cpu, &main_cpu);
+    const Render_Size size = control.Size();
+    const double work = timed_frame(*show, t, size, &cpu, &main_cpu);
     const bench_clock::time_point swap_start = bench_clock::now();
     SDL_GL_SwapBuffers();
     const double swap = ms_since(swap_start);
+    control.Frame_Took(work + swap);
     if (print_frames) {
-      std::printf("  %s t=%5d work %7.1f cpu %7.1f main %7.1f swap %5.1f\n",
+      std::printf("  %s t=%5d %4dx%-4d work %7.1f cpu %7.1f main %7.1f swap %5.1f\n",
                   figures == nullptr ? "warm-up"
                   : split            ? "split"
                                      : "pass",
-                  t, work, cpu, main_cpu, swap);
+                  t, size.width, size.height, work, cpu, main_cpu, swap);
     }
     if (figures == nullptr) continue;  // warm-up
     window_figures& f = (*figures)[t == from ? kFirstFrameRow : window_of(t)];
+    ++f.sizes[{size.width, size.height}];
     if (split) {
       double marked = 0;
       for (size_t s = 0; s < kSteps.size(); ++s) {
@@ -187,7 +207,7 @@ void print_table(const std::vector<window_figures>& figures) {
   std::printf("%-26s %6s %8s %8s %8s %8s %8s %8s %8s %8s |", "window", "frames", "work-med",
               "work-p95", "cpu-med", "cpu-p95", "main-med", "swap-med", "swap-p95", "all-p95");
   for (const char* name : kStepNames) std::printf(" %9s", name);
-  std::printf(" %9s\n", "other");
+  std::printf(" %9s | %s\n", "other", "render sizes (frames)");
   for (size_t w = 0; w < kRows; ++w) {
     const window_figures& f = figures[w];
     std::vector<double> whole(f.work.size());
@@ -200,8 +220,56 @@ void print_table(const std::vector<window_figures>& figures) {
                 percentile(f.swap, 0.5), percentile(f.swap, kPercentile),
                 percentile(whole, kPercentile));
     for (double spent : f.split) std::printf(" %9.1f", f.split_frames ? spent / f.split_frames : 0);
-    std::printf("%s\n", work_p95 < kFrameBudgetMs ? "" : "  (over 40 ms)");
+    std::vector<std::pair<int, std::pair<int, int>>> sizes;  // most frequent first
+    for (const auto& [size, count] : f.sizes) sizes.push_back({count, size});
+    std::sort(sizes.rbegin(), sizes.rend());
+    std::string named;
+    for (const auto& [count, size] : sizes) {
+      named += " " + std::to_string(size.first) + "x" + std::to_string(size.second) + " (" +
+               std::to_string(count) + ")";
+    }
+    std::printf(" |%s%s\n", named.c_str(), work_p95 < kFrameBudgetMs ? "" : "  (over 40 ms)");
   }
+}
+
+// What the scaling into the box costs a frame: for each rung of the ladder and each desktop way
+// (framebuffer object and blit, copy from the back buffer), frames of the wall drawn at that size,
+// the pass timed alone between two glFinish calls. Printed as the median.
+constexpr Sint32 kScalingShowTime = 5000;  // the panel wall, the dolly under way
+constexpr int kScalingFrames = 15;
+
+void print_scaling_costs() {
+  std::optional<intro> show;
+  Mix_HaltChannel(-1);
+  show.emplace();
+  const Output_Box box = Letterbox(Output_Width(), Output_Height());
+  std::printf("scaling pass into the %dx%d box, median ms a frame (pass + glFinish):\n", box.width,
+              box.height);
+  const std::vector<Render_Size> rungs = Render_Rungs(box.width, box.height);
+  for (size_t r = 1; r < rungs.size(); ++r) {
+    std::printf("  from %4dx%-4d", rungs[r].width, rungs[r].height);
+    for (bool copy : {false, true}) {
+      Prefer_Back_Buffer_Copy(copy);
+      std::vector<double> costs;
+      const char* way = "";
+      for (int i = 0; i < kScalingFrames; ++i) {
+        Begin_Render(rungs[r]);
+        way = Current_Render_Way() == Render_Way::framebuffer ? "framebuffer + blit"
+                                                              : "copy from the back buffer";
+        draw_frame(*show, kScalingShowTime);
+        glFinish();
+        const bench_clock::time_point start = bench_clock::now();
+        Finish_Render();
+        glFinish();
+        costs.push_back(ms_since(start));
+        SDL_GL_SwapBuffers();
+      }
+      std::printf("  %s %6.2f", way, percentile(costs, 0.5));
+    }
+    std::printf("\n");
+  }
+  Prefer_Back_Buffer_Copy(false);
+  Begin_Render({box.width, box.height});  // the viewport back at the box
 }
 
 }  // namespace
@@ -228,10 +296,12 @@ int main(int argc, char** argv) {
       print_frames = true;
     } else if (std::strcmp(argv[i], "--straightforward") == 0) {
       show_fast_path = false;
+    } else if (std::strcmp(argv[i], "--full-detail") == 0) {
+      full_detail = true;
     } else {
       std::fprintf(stderr,
                    "usage: %s [--passes N] [--step MS] [--from MS] [--to MS] [--size WxH] "
-                   "[--frames] [--straightforward]\n",
+                   "[--frames] [--straightforward] [--full-detail]\n",
                    argv[0]);
       return 2;
     }
@@ -244,8 +314,9 @@ int main(int argc, char** argv) {
               Letterbox(Output_Width(), Output_Height()).height);
   std::printf(
       "show_bench: %s path, %d passes (after one warm-up) of show time %d to %d every %d "
-      "ms, plus one split pass\n",
-      show_fast_path ? "fast" : "straightforward", passes, from, to, step);
+      "ms, plus one split pass; render size %s\n",
+      show_fast_path ? "fast" : "straightforward", passes, from, to, step,
+      full_detail ? "held at the box (--full-detail)" : "chosen by the controller");
   std::printf(
       "work = clear + show frame + glFinish; swap = SDL_GL_SwapBuffers alone; all = both;"
       " steps: mean ms per frame in the split pass (glFinish after each step); the first frame of"
@@ -255,6 +326,7 @@ int main(int argc, char** argv) {
   for (int p = 0; p < passes; ++p) run_pass(false, from, to, step, &figures);
   run_pass(true, from, to, step, &figures);
   print_table(figures);
+  print_scaling_costs();
   SDL_Quit();
   return 0;
 }

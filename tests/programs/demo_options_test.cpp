@@ -114,13 +114,47 @@ INSTANTIATE_TEST_SUITE_P(Arguments, demo_options_test, ::testing::ValuesIn(kCase
 
 // Every option a program takes is in its help.
 TEST(DemoHelp, NamesEveryOption) {
-  for (const char* option : {"--size WxH", "--help"}) {
+  for (const char* option : {"--size WxH", "--full-detail", "--help"}) {
     EXPECT_NE(Demo_Help(false, "demo_window").find(option), std::string::npos) << option;
   }
-  for (const char* option : {"--native", "--help"}) {
+  for (const char* option : {"--native", "--full-detail", "--help"}) {
     EXPECT_NE(Demo_Help(true, "demo_fullscreen").find(option), std::string::npos) << option;
   }
   EXPECT_EQ(Demo_Help(false, "demo_window").find("--native"), std::string::npos);
+}
+
+// --full-detail, which holds the render size at the output's box, in either program and with
+// either program's other options; off unless given.
+struct full_detail_case {
+  bool fullscreen;
+  std::vector<const char*> arguments;
+  bool full_detail;
+};
+
+const full_detail_case kFullDetailCases[] = {
+    {false, {}, false},
+    {true, {}, false},
+    {false, {"--full-detail"}, true},
+    {true, {"--full-detail"}, true},
+    {false, {"--size", "1920x1080", "--full-detail"}, true},
+    {true, {"--full-detail", "--native"}, true},
+    {true, {"--native"}, false},
+};
+
+TEST(DemoOptions, FullDetailInEitherProgram) {
+  for (const full_detail_case& c : kFullDetailCases) {
+    Demo_Options options;
+    std::string error;
+    ASSERT_TRUE(Parse_Demo_Options(c.fullscreen, static_cast<int>(c.arguments.size()),
+                                   c.arguments.data(), &options, &error))
+        << error;
+    EXPECT_EQ(options.full_detail, c.full_detail) << c.arguments.size() << " arguments";
+  }
+  std::string error;
+  Demo_Options options;
+  const char* const value[] = {"--full-detail=yes"};
+  EXPECT_FALSE(Parse_Demo_Options(false, 1, value, &options, &error));
+  EXPECT_NE(error.find("unknown option --full-detail=yes"), std::string::npos) << error;
 }
 
 }  // namespace

@@ -4,7 +4,8 @@
 # the GL layer's test program, then checks in headless Chromium with software WebGL:
 #   - calls outside the GL layer's subset fail the link, and values outside it stop the program;
 #   - the page, its trouble messages, and the picture against the desktop's demo_capture, with
-#     the benchmark figures (tests/web/show.mjs).
+#     the benchmark figures (tests/web/show.mjs);
+#   - the drawing buffer's render size and the hidden tab (tests/web/render_size.mjs).
 #
 #   bash tests/web/run.sh [DESKTOP_BUILD]
 # DESKTOP_BUILD (default build/) holds a desktop build's demo_capture and data/, for the reference
@@ -67,5 +68,6 @@ source "$root/scripts/lib/xvfb.sh"
 start_xvfb 1024x768x24
 node "$root/tests/web/show.mjs" "$page" "$desktop/demo_capture" "$trees/musl_rand.so" \
   "$references" "$trees/pictures" || failed=1
+node "$root/tests/web/render_size.mjs" "$page" || failed=1
 echo "web: the browser tests took $(($(date +%s) - started)) s"
 exit "$failed"

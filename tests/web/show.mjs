@@ -465,8 +465,9 @@ async function testPresentation(browser, url) {
         ` ${judged.map((r) => `${r.name} ${r.presented} of ${r.drawn}`).join(', ')})`);
 }
 
-// The canvas's pixels follow the size it is shown at, while the show plays: for each page size
-// and pixel ratio, the canvas is the shown width times the ratio (a multiple of 4, at most
+// The canvas's pixels follow the size it is shown at, while the show plays (?full-detail, so that
+// software WebGL's slow frames do not make them fewer: render_size.mjs tests that): for each page
+// size and pixel ratio, the canvas is the shown width times the ratio (a multiple of 4, at most
 // MOST_CANVAS_WIDTH) and 4:3, and the picture fills it (lit pixels in its right and top quarters,
 // which a viewport left at 1024 × 768 would leave black). All within the first seconds of the
 // show, while the panel wall fills the picture.
@@ -722,7 +723,7 @@ async function main() {
     await testKeyboard(chromium.browser, `${server.url}/`);
     for (const phone of PHONES) await testPhone(chromium.browser, `${server.url}/`, phone);
     await testPresentation(chromium.browser, `${server.url}/`);
-    await testCanvasSize(chromium.browser, `${server.url}/`, pictureFolder);
+    await testCanvasSize(chromium.browser, `${server.url}/?full-detail`, pictureFolder);
     await testPicture(chromium.browser, server, desktop, pictureFolder);
   } finally {
     await chromium.close();

@@ -98,6 +98,19 @@ struct {
 
 EM_JS(void, console_warn, (const char* text), { console.warn(UTF8ToString(text)); });
 
+// The output size the page wrote on the canvas, in pixels: false until it has.
+EM_JS(bool, page_output_size, (int* width, int* height), {
+  var canvas = Module.canvas;
+  var w = canvas ? Number(canvas.dataset.outputWidth) : 0;
+  var h = canvas ? Number(canvas.dataset.outputHeight) : 0;
+  if (!(w > 0 && h > 0)) return false;
+  HEAP32[width >> 2] = w;
+  HEAP32[height >> 2] = h;
+  return true;
+});
+
+EM_JS(bool, page_hidden, (), { return document.hidden; });
+
 // The console's error line, and the page's message for the user.
 EM_JS(void, tell_page_fatal, (const char* text), {
   console.error(UTF8ToString(text));
@@ -144,11 +157,37 @@ bool Resize_Drawable(int, int, int, Uint32) {
   return false;
 }
 
-// The canvas's own pixels, which the page sets from the size it is shown at.
+// The pixels the canvas is shown with, as the page works them out from its size on the page
+// (data-output-width and -height on the canvas); the canvas's own pixels until the page says.
 bool Drawable_Size(int* width, int* height) {
+  if (page_output_size(width, height)) return true;
   return emscripten_get_canvas_element_size(kCanvasSelector, width, height) ==
              EMSCRIPTEN_RESULT_SUCCESS &&
          *width > 0 && *height > 0;
+}
+
+// The canvas's drawing buffer: the browser scales it to the canvas's size on the page.
+bool Set_Drawing_Buffer(int width, int height) {
+  int now_width = 0;
+  int now_height = 0;
+  if (emscripten_get_canvas_element_size(kCanvasSelector, &now_width, &now_height) ==
+          EMSCRIPTEN_RESULT_SUCCESS &&
+      now_width == width && now_height == height) {
+    return true;
+  }
+  return emscripten_set_canvas_element_size(kCanvasSelector, width, height) ==
+         EMSCRIPTEN_RESULT_SUCCESS;
+}
+
+// The page's smaller frames go to the canvas's drawing buffer (Set_Drawing_Buffer), never off it.
+bool Begin_Offscreen_Frame(int, int) {
+  return false;
+}
+void Finish_Offscreen_Frame(int, int, int, int) {}
+void Prefer_Back_Buffer_Copy(bool) {}
+
+bool Page_Hidden() {
+  return page_hidden();
 }
 
 // Opens the page's audio context; it plays only after a click or key on the page, which the

@@ -1,0 +1,253 @@
+// The desktop's frames at fewer pixels than their box: drawn off the drawable, then scaled into
+// the box.
+//
+// The better way is a framebuffer object of the render size, with a colour and a depth
+// renderbuffer (as many depth bits as the window has, so that the depth test decides as on
+// screen), and a blit that scales its pixels into the box with linear filtering: two extensions
+// every current driver has, Mesa's and wine's included, whose entry points SDL looks up in the
+// driver (Windows' opengl32.dll exports none of them). Neither touches the state the show keeps
+// from frame to frame. Without them, the frame is drawn into the lower-left corner of the back
+// buffer, copied into a texture (OpenGL 1.1), and the texture drawn over the box; that pass sets
+// whatever it needs and puts back all the state the show left, since the show counts on it.
+#include <SDL/SDL_opengl.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/platform.h"
+
+namespace {
+
+constexpr GLint kFewDepthBits = 16;  // a window with no more than these gets a 16-bit depth buffer
+constexpr int kOpenGlWithAnySizeOfTexture = 2;  // OpenGL 2.0 takes textures of any size
+
+// GL_EXT_framebuffer_blit, newer than the extension header that SDL 1.2 brings.
+constexpr GLenum kReadFramebuffer = 0x8CA8;  // kReadFramebuffer
+using blit_framebuffer_call = void(APIENTRY*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint,
+                                              GLint, GLbitfield, GLenum);
+
+struct framebuffer_calls {
+  PFNGLGENFRAMEBUFFERSEXTPROC gen_framebuffers;
+  PFNGLDELETEFRAMEBUFFERSEXTPROC delete_framebuffers;
+  PFNGLBINDFRAMEBUFFEREXTPROC bind_framebuffer;
+  PFNGLGENRENDERBUFFERSEXTPROC gen_renderbuffers;
+  PFNGLDELETERENDERBUFFERSEXTPROC delete_renderbuffers;
+  PFNGLBINDRENDERBUFFEREXTPROC bind_renderbuffer;
+  PFNGLRENDERBUFFERSTORAGEEXTPROC renderbuffer_storage;
+  PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC framebuffer_renderbuffer;
+  PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC check_framebuffer_status;
+  blit_framebuffer_call blit_framebuffer;
+};
+
+framebuffer_calls gl;
+
+enum class offer { unknown, yes, no };
+offer framebuffers = offer::unknown;
+bool prefer_copy = false;
+
+// The framebuffer object and its size; 0 while there is none.
+GLuint framebuffer = 0;
+GLuint colour = 0;
+GLuint depth = 0;
+int framebuffer_width = 0;
+int framebuffer_height = 0;
+
+// The copy's texture and the size of its storage.
+GLuint texture = 0;
+int texture_width = 0;
+int texture_height = 0;
+
+// The frame in progress: its size, and whether it went to the framebuffer object.
+int drawn_width = 0;
+int drawn_height = 0;
+bool drawn_off = false;
+
+template <typename Call>
+bool look_up(Call* call, const char* name) {
+  *call = reinterpret_cast<Call>(SDL_GL_GetProcAddress(name));
+  return *call != nullptr;
+}
+
+// Whether the driver names `extension`: a whole word of its extension string.
+bool has_extension(const char* extension) {
+  const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (all == nullptr) return false;
+  const size_t length = std::strlen(extension);
+  for (const char* at = std::strstr(all, extension); at != nullptr;
+       at = std::strstr(at + 1, extension)) {
+    const bool starts = at == all || at[-1] == ' ';
+    const bool ends = at[length] == '\0' || at[length] == ' ';
+    if (starts && ends) return true;
+  }
+  return false;
+}
+
+bool framebuffers_offered() {
+  if (framebuffers == offer::unknown) {
+    const bool offered = has_extension("GL_EXT_framebuffer_object") &&
+                         has_extension("GL_EXT_framebuffer_blit") &&
+                         look_up(&gl.gen_framebuffers, "glGenFramebuffersEXT") &&
+                         look_up(&gl.delete_framebuffers, "glDeleteFramebuffersEXT") &&
+                         look_up(&gl.bind_framebuffer, "glBindFramebufferEXT") &&
+                         look_up(&gl.gen_renderbuffers, "glGenRenderbuffersEXT") &&
+                         look_up(&gl.delete_renderbuffers, "glDeleteRenderbuffersEXT") &&
+                         look_up(&gl.bind_renderbuffer, "glBindRenderbufferEXT") &&
+                         look_up(&gl.renderbuffer_storage, "glRenderbufferStorageEXT") &&
+                         look_up(&gl.framebuffer_renderbuffer, "glFramebufferRenderbufferEXT") &&
+                         look_up(&gl.check_framebuffer_status, "glCheckFramebufferStatusEXT") &&
+                         look_up(&gl.blit_framebuffer, "glBlitFramebufferEXT");
+    framebuffers = offered ? offer::yes : offer::no;
+  }
+  return framebuffers == offer::yes;
+}
+
+void release_framebuffer() {
+  if (framebuffer == 0) return;
+  gl.bind_framebuffer(GL_FRAMEBUFFER_EXT, 0);
+  gl.delete_framebuffers(1, &framebuffer);
+  GLuint renderbuffers[] = {colour, depth};
+  gl.delete_renderbuffers(2, renderbuffers);
+  framebuffer = colour = depth = 0;
+  framebuffer_width = framebuffer_height = 0;
+}
+
+// A `width` × `height` framebuffer object, bound; false when the driver refuses it.
+bool make_framebuffer(int width, int height) {
+  GLint depth_bits = 0;
+  glGetIntegerv(GL_DEPTH_BITS, &depth_bits);  // the window's: no framebuffer object is bound
+  const GLenum depth_format =
+      depth_bits <= kFewDepthBits ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
+  gl.gen_framebuffers(1, &framebuffer);
+  gl.bind_framebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+  gl.gen_renderbuffers(1, &colour);
+  gl.bind_renderbuffer(GL_RENDERBUFFER_EXT, colour);
+  gl.renderbuffer_storage(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
+  gl.framebuffer_renderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT,
+                              colour);
+  gl.gen_renderbuffers(1, &depth);
+  gl.bind_renderbuffer(GL_RENDERBUFFER_EXT, depth);
+  gl.renderbuffer_storage(GL_RENDERBUFFER_EXT, depth_format, width, height);
+  gl.framebuffer_renderbuffer(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
+                              depth);
+  gl.bind_renderbuffer(GL_RENDERBUFFER_EXT, 0);
+  const bool complete =
+      gl.check_framebuffer_status(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT &&
+      glGetError() == GL_NO_ERROR;
+  if (!complete) {
+    release_framebuffer();
+    return false;
+  }
+  framebuffer_width = width;
+  framebuffer_height = height;
+  return true;
+}
+
+// The smallest power of two no smaller than `side`.
+int power_of_two(int side) {
+  int power = 1;
+  while (power < side) power *= 2;
+  return power;
+}
+
+// The copy's texture, bound, with storage for at least `width` × `height`.
+void bind_copy_texture(int width, int height) {
+  if (texture == 0) glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  if (width <= texture_width && height <= texture_height) return;
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  const bool any_size = (version != nullptr && std::atoi(version) >= kOpenGlWithAnySizeOfTexture) ||
+                        has_extension("GL_ARB_texture_non_power_of_two");
+  texture_width = any_size ? width : power_of_two(width);
+  texture_height = any_size ? height : power_of_two(height);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, texture_width, texture_height, 0, GL_RGB,
+               GL_UNSIGNED_BYTE, nullptr);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+}
+
+// The back buffer's lower-left corner, copied into the texture and drawn over the box.
+void copy_into_box(int x, int y, int width, int height) {
+  glPushAttrib(GL_ALL_ATTRIB_BITS);  // the show's state, the texture binding included
+  bind_copy_texture(drawn_width, drawn_height);
+  glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, drawn_width, drawn_height);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glViewport(x, y, width, height);
+  for (GLenum off : {GL_DEPTH_TEST, GL_BLEND, GL_LIGHTING, GL_CULL_FACE, GL_FOG, GL_ALPHA_TEST,
+                     GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_COLOR_MATERIAL}) {
+    glDisable(off);
+  }
+  glEnable(GL_TEXTURE_2D);
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  for (GLenum matrix : {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE}) {
+    glMatrixMode(matrix);
+    glPushMatrix();
+    glLoadIdentity();
+  }
+  const GLfloat right = static_cast<GLfloat>(drawn_width) / texture_width;
+  const GLfloat top = static_cast<GLfloat>(drawn_height) / texture_height;
+  glBegin(GL_QUADS);
+  glTexCoord2f(0, 0);
+  glVertex2f(-1, -1);
+  glTexCoord2f(right, 0);
+  glVertex2f(1, -1);
+  glTexCoord2f(right, top);
+  glVertex2f(1, 1);
+  glTexCoord2f(0, top);
+  glVertex2f(-1, 1);
+  glEnd();
+  for (GLenum matrix : {GL_PROJECTION, GL_MODELVIEW, GL_TEXTURE}) {
+    glMatrixMode(matrix);
+    glPopMatrix();
+  }
+  glPopAttrib();  // and with it the matrix mode and the viewport
+}
+
+}  // namespace
+
+bool Begin_Offscreen_Frame(int width, int height) {
+  drawn_width = width;
+  drawn_height = height;
+  drawn_off = false;
+  if (prefer_copy || !framebuffers_offered()) return false;
+  if (framebuffer_width != width || framebuffer_height != height) {
+    release_framebuffer();
+    if (!make_framebuffer(width, height)) {
+      framebuffers = offer::no;  // the back buffer from now on
+      return false;
+    }
+  }
+  gl.bind_framebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+  drawn_off = true;
+  return true;
+}
+
+void Finish_Offscreen_Frame(int x, int y, int width, int height) {
+  if (!drawn_off) {
+    copy_into_box(x, y, width, height);
+    return;
+  }
+  gl.bind_framebuffer(GL_FRAMEBUFFER_EXT, 0);
+  glClear(GL_COLOR_BUFFER_BIT);  // the bars
+  gl.bind_framebuffer(kReadFramebuffer, framebuffer);
+  gl.blit_framebuffer(0, 0, drawn_width, drawn_height, x, y, x + width, y + height,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  gl.bind_framebuffer(kReadFramebuffer, 0);
+  drawn_off = false;
+}
+
+void Prefer_Back_Buffer_Copy(bool prefer) {
+  prefer_copy = prefer;
+}
+
+// The desktop draws its smaller frames off the drawable.
+bool Set_Drawing_Buffer(int, int) {
+  return false;
+}
+
+// A minimised window comes through SDL's active event.
+bool Page_Hidden() {
+  return false;
+}
