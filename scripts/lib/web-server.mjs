@@ -113,7 +113,8 @@ if (import.meta.url === pathToFileURL(process.argv[1]).href) {
     process.exit(2);
   }
   if (!/^\d+$/.test(portText) || port < 1 || port > HIGHEST_PORT) {
-    console.error(`web-server.mjs: no port "${portText}": a port is a number from 1 to ${HIGHEST_PORT}`);
+    console.error(`web-server.mjs: no port "${portText}": a port is a number from 1 to` +
+                  ` ${HIGHEST_PORT}`);
     process.exit(2);
   }
   try {

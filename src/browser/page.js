@@ -421,7 +421,8 @@ function run() {
         });
       }
       if (settings.failure) {
-        fail(settings.failure, settings.failure === SAID.lost ? { label: 'Play again', run } : null);
+        const again = settings.failure === SAID.lost ? { label: 'Play again', run } : null;
+        fail(settings.failure, again);
         return;
       }
       if (status !== 0) {

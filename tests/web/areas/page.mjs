@@ -8,8 +8,14 @@
 //   picture black where it was (no sign of a lost context), and it plays again;
 // - the program's own lines (frames a second, seconds) stay off the console unless ?log asks;
 // - where the browser has no full screen, no Full screen button and no word of it;
-// - with JavaScript off, the first screen says that the show needs it.
+// - with JavaScript off, the first screen says that the show needs it;
+// - loading from a host that compresses every file on the fly, over a slow line: the progress
+//   counts the files' real sizes (every file of the show, demo.js too), never passes its total,
+//   and is told in words at a few steps only, not per chunk.
+import { readFile } from 'node:fs/promises';
+import http from 'node:http';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 import { check, listed, oneLine, openPage, pressEscape, screenText, sleep, waitForState }
   from '../harness.mjs';
@@ -34,7 +40,8 @@ async function cornerBrightness(page, side) {
   const shot = await page.screenshot({ clip: { x: box.x, y: box.y, width: side, height: side },
                                        encoding: 'base64' });
   return page.evaluate(async (data) => {
-    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${data}`)).blob());
+    const png = await (await fetch(`data:image/png;base64,${data}`)).blob();
+    const image = await createImageBitmap(png);
     const canvas = new OffscreenCanvas(image.width, image.height);
     const context = canvas.getContext('2d');
     context.drawImage(image, 0, 0);
@@ -92,7 +99,8 @@ async function testFullscreen(page) {
 async function testPointerAndCorner(page) {
   await page.mouse.move(300, 300);
   await sleep(3500);  // longer than the controls stay after a move
-  const still = await page.evaluate(() => getComputedStyle(document.getElementById('stage')).cursor);
+  const cursor = () => getComputedStyle(document.getElementById('stage')).cursor;
+  const still = await page.evaluate(cursor);
   await page.mouse.move(320, 310);
   await sleep(100);
   const moved = await page.evaluate(() => {
@@ -285,7 +293,87 @@ async function testNoScript(context) {
   }
 }
 
+// A host that compresses: every file gzipped on the fly, sent in chunks without a length.
+async function compressingHost(folder) {
+  const server = http.createServer(async (request, response) => {
+    const name = request.url.split('?')[0].replace(/^\/$/, '/index.html');
+    try {
+      const body = zlib.gzipSync(await readFile(path.join(folder, path.normalize(name))));
+      const type = name.endsWith('.html') ? 'text/html' : name.endsWith('.js') ? 'text/javascript'
+        : name.endsWith('.wasm') ? 'application/wasm' : 'application/octet-stream';
+      response.writeHead(200, { 'Content-Type': type, 'Content-Encoding': 'gzip',
+                                'Transfer-Encoding': 'chunked' });
+      for (let at = 0; at < body.length; at += HOST_CHUNK_BYTES) {
+        response.write(body.subarray(at, at + HOST_CHUNK_BYTES));
+      }
+      response.end();
+    } catch {
+      response.writeHead(404).end();
+    }
+  });
+  await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { url: `http://127.0.0.1:${server.address().port}`,
+           close: () => new Promise((resolve) => server.close(resolve)) };
+}
+const HOST_CHUNK_BYTES = 16384;
+const SLOW_LINE = { offline: false, latency: 40, downloadThroughput: 400000,  // bytes a second
+                    uploadThroughput: 100000 };
+const MOST_TOLD = 8;  // words of the live region during a load: a few steps, not a chunk each
+
+// What the live region says, and the bar's values, as the page loads.
+const WATCH_PROGRESS = () => {
+  window.told = [];
+  window.bar = [];
+  document.addEventListener('DOMContentLoaded', () => {
+    const message = document.getElementById('message');
+    const progress = document.getElementById('progress');
+    new MutationObserver(() => window.told.push(message.textContent))
+      .observe(message, { childList: true, characterData: true, subtree: true });
+    new MutationObserver(() => window.bar.push(progress.value))
+      .observe(progress, { attributes: true, attributeFilter: ['value'] });
+  });
+};
+
+async function testProgress(context) {
+  const host = await compressingHost(context.pageFolder);
+  const page = await context.browser.newPage();
+  try {
+    const show = ['demo.js', 'demo.wasm', 'demo.data'];
+    const sizes = await Promise.all(show.map(async (name) =>
+      (await readFile(path.join(context.pageFolder, name))).length));
+    const total = sizes.reduce((sum, size) => sum + size, 0);
+    const cdp = await page.createCDPSession();
+    await cdp.send('Network.enable');
+    await cdp.send('Network.emulateNetworkConditions', SLOW_LINE);
+    await page.evaluateOnNewDocument(WATCH_PROGRESS);
+    await page.goto(`${host.url}/`, { waitUntil: 'load' });
+    await waitForState(page, 'ready', 120000);
+    const { told, bar, role, max } = await page.evaluate(() => ({
+      told: window.told, bar: window.bar,
+      role: document.getElementById('progress').tagName,
+      max: document.getElementById('progress').max,
+    }));
+    const loading = told.filter((t) => t.startsWith('Loading'));
+    const totals = new Set(loading.map((t) => t.match(/of ([\d.]+) MB/)?.[1]).filter(Boolean));
+    const percents = loading.map((t) => Number(t.match(/(\d+) %/)?.[1] ?? 0));
+    const rising = percents.every((p, n) => p <= 100 && (n === 0 || p >= percents[n - 1]));
+    check(totals.size === 1 && [...totals][0] === (total / 1e6).toFixed(1) && rising &&
+          percents.at(-1) === 100 && bar.every((v) => v <= max) && role === 'PROGRESS',
+          `a compressing host: the progress counts the files' ${(total / 1e6).toFixed(1)} MB` +
+          ` (told: ${loading.map((t) => t.replace('Loading the show… ', '')).join('; ')})`);
+    check(told.length <= MOST_TOLD && bar.length > told.length,
+          `the live region speaks ${told.length} times in a slow load (at most ${MOST_TOLD}),` +
+          ` the bar moves ${bar.length} times`);
+  } catch (error) {
+    check(false, `a compressing host over a slow line: the progress (${error.message})`);
+  } finally {
+    await page.close();
+    await host.close();
+  }
+}
+
 export async function run(context) {
+  await testProgress(context);
   await testRuns(context);
   await testQuietConsole(context);
   await testNoFullscreen(context);

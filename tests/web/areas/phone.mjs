@@ -49,7 +49,8 @@ async function testPhone(context, phone) {
   try {
     await waitForState(page, 'ready');
     const ready = await screenText(page);
-    check(/^Tap to start/.test(ready.message) && /a tap shows the Stop button/.test(ready.message) &&
+    check(/^Tap to start/.test(ready.message) &&
+          /a tap shows the Stop button/.test(ready.message) &&
           !/[Cc]lick|Escape|\bF\b|tap to stop/.test(ready.message),
           `${name}: the words speak of taps and say what one does ("${oneLine(ready.message)}")`);
     const soundsBefore = await page.evaluate(() => window.sounds.length);

@@ -15,7 +15,8 @@ import { check, launchChromium, listed, oneLine, openPage, screenText, serve, se
 const FAILED_WITHIN_MS = 30000;
 const FLIP_EVERY = 97;  // bytes: every 97th byte of a damaged file is flipped
 const SHOW_FILES = ['demo.js', 'demo.wasm', 'demo.data'];
-const ENGINE_WORDS = /WebAssembly|CompileError|LinkError|RuntimeError|abort|exception|undefined|\bnull\b|status -?\d/;
+const ENGINE_WORDS =
+  /WebAssembly|CompileError|LinkError|RuntimeError|abort|exception|undefined|\bnull\b|status -?\d/;
 
 // Ways to damage a copy of the page's folder: each gets the folder's path and changes its files.
 const flipBytes = (name) => async (folder) => {
@@ -24,12 +25,14 @@ const flipBytes = (name) => async (folder) => {
   await writeFile(path.join(folder, name), bytes);
 };
 const empty = (name) => (folder) => writeFile(path.join(folder, name), '');
-// The track's second half zeroed inside demo.data (the package's layout, in demo.js, names where
-// it lies), and files.json made anew to match: the page's own check passes, the program's fails.
-const cutMusicShort = async (folder) => {
+// The second half of the data file `name` zeroed inside demo.data (the package's layout, in
+// demo.js, says where it lies), and files.json made anew to match: the page's own check passes,
+// the program's reading of the file fails.
+const cutShortInPackage = (name) => async (folder) => {
   const loader = await readFile(path.join(folder, 'demo.js'), 'utf8');
-  const [, start, end] = loader.match(
-    /"filename":\s*"\/data\/organ\.ogg",\s*"start":\s*(\d+),\s*"end":\s*(\d+)/);
+  const where = new RegExp(`"filename":\\s*"/data/${name.replace('.', '\\.')}",` +
+                           '\\s*"start":\\s*(\\d+),\\s*"end":\\s*(\\d+)');
+  const [, start, end] = loader.match(where);
   const data = await readFile(path.join(folder, 'demo.data'));
   data.fill(0, (Number(start) + Number(end)) >> 1, Number(end));
   await writeFile(path.join(folder, 'demo.data'), data);
@@ -54,7 +57,10 @@ const TROUBLE_CASES = [
     words: /^demo\.data, a file of the show, arrived damaged/ },
   { name: `demo.wasm with every ${FLIP_EVERY}th byte flipped`, damage: flipBytes('demo.wasm'),
     words: /^demo\.wasm, a file of the show, arrived damaged/ },
-  { name: 'the music cut short in a matching build', damage: cutMusicShort,
+  { name: 'the music cut short in a matching build', damage: cutShortInPackage('organ.ogg'),
+    words: /^The show's data \(demo\.data\) is damaged/ },
+  { name: 'the picture cut short in a matching build',
+    damage: cutShortInPackage('Devil-goat.png'),
     words: /^The show's data \(demo\.data\) is damaged/ },
 ];
 
@@ -89,7 +95,8 @@ async function testCases(context) {
       const screen = await screenText(page);
       check(state === 'failed' && screen.visible && c.words.test(screen.message) &&
             (!c.damage || !ENGINE_WORDS.test(screen.message)) && seconds * 1000 < FAILED_WITHIN_MS,
-            `${c.name}: the page says so in ${seconds.toFixed(1)} s ("${oneLine(screen.message)}")`);
+            `${c.name}: the page says so in ${seconds.toFixed(1)} s` +
+            ` ("${oneLine(screen.message)}")`);
       if (c.name === TROUBLE_CASES[5].name) {
         await page.screenshot({ path: path.join(context.pictureFolder, 'page-damaged.png') });
       }
@@ -142,8 +149,8 @@ async function testLostContext(context) {
 async function testFromFile(context) {
   const chromium = await launchChromium();
   try {
-    const { page } = await openPage(chromium.browser,
-                                    pathToFileURL(path.join(context.pageFolder, 'index.html')).href);
+    const file = pathToFileURL(path.join(context.pageFolder, 'index.html')).href;
+    const { page } = await openPage(chromium.browser, file);
     await waitForState(page, 'failed');
     const screen = await screenText(page);
     check(screen.visible && /opened from a file/.test(screen.message) &&
