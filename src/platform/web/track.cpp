@@ -68,7 +68,7 @@ EM_JS(void, keep_tracks_in_step, (), {
 }  // namespace
 
 Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
-  track_stream track;
+  Track_Stream track;
   if (!Read_Track_Stream(path, &track, error) ||
       !Track_Fits(path, track.facts, kBrowserGrowth, error)) {
     Tell_Page_Damaged(path, *error);
