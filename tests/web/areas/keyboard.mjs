@@ -11,6 +11,7 @@ const PLAYS_IN_A_ROW = 30;  // more runs than a browser keeps WebGL contexts (ab
 const CONTEXTS_WARNING = /Too many active WebGL contexts/;
 const TABS_TO_REACH = 5;  // Tab presses allowed to reach a control
 const SEEN_OPACITY = 0.5;  // a control at least this opaque is seen
+const FADE_IN_MS = 700;  // a control fades in within half a second
 
 // Tabs from nowhere (nothing focused) until `reached` (run in the page, with the focused element)
 // holds: how many it took, or 0.
@@ -42,8 +43,10 @@ async function testKeyboardOnly(context) {
     await waitForState(page, 'playing');
     await sleep(1000);
     const toStop = await tabUntil(page, () => document.activeElement?.id === 'stop');
+    await sleep(FADE_IN_MS);
     const stop = await focused(page);
     await page.keyboard.press('Tab');
+    await sleep(FADE_IN_MS);
     const full = await focused(page);
     check(toStop > 0 && stop.opacity >= SEEN_OPACITY && stop.outline !== 'none' &&
           full.id === 'fullscreen' && full.opacity >= SEEN_OPACITY && full.outline !== 'none',
