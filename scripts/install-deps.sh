@@ -39,6 +39,7 @@ fi
 
 if [ "${1:-}" = "--web" ] || [ "${1:-}" = "--test" ]; then
   packages+=(emscripten libstb-dev)  # the browser build (its data comes from tools/ above)
+  packages+=(ffmpeg xvfb)  # the page's still and icon: a desktop capture's frame, scaled
 fi
 if [ "${1:-}" = "--test" ]; then
   packages+=(chromium)  # the browser tests: headless Chromium driven by puppeteer-core

@@ -117,6 +117,19 @@ EM_JS(void, tell_page_fatal, (const char* text), {
   if (Module.onFatal) Module.onFatal(UTF8ToString(text));
 });
 
+// A data file that is there but cannot be read as what it should be: the page says that the
+// show's data is damaged, and ends the run should it go on (a show without its music does).
+EM_JS(void, tell_page_damaged, (const char* path, const char* error), {
+  if (Module.onDamagedFile) Module.onDamagedFile(UTF8ToString(path), UTF8ToString(error));
+});
+
+// The page makes the audio context inside the click or tap that starts the show, and resumes it
+// there, since some browsers let sound start nowhere else: emscripten's SDL takes that one
+// (Module.audioContext) rather than one of its own.
+EM_JS(void, take_page_audio, (), {
+  if (Module.audioContext && !SDL.audioContext) SDL.audioContext = Module.audioContext;
+});
+
 // Reads the drawing buffer, which holds the frame until control returns to the browser.
 EM_JS(void, hand_drawing_buffer, (int show_time), {
   const w = GLctx.drawingBufferWidth;
@@ -193,6 +206,7 @@ bool Page_Hidden() {
 // Opens the page's audio context; it plays only after a click or key on the page, which the
 // page asks for before it starts the program.
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error) {
+  take_page_audio();
   if (Mix_OpenAudio(rate, format, channels, chunk_frames) != 0) {
     *error = Mix_GetError();
     return false;
@@ -216,7 +230,10 @@ void Keep_Freed_Memory() {}
 
 SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
   Rgba_Picture rgba;
-  if (!Decode_Rgba_Picture(path, &rgba, error)) return nullptr;
+  if (!Decode_Rgba_Picture(path, &rgba, error)) {
+    Tell_Page_Damaged(path, *error);
+    return nullptr;
+  }
   return memory_surface(rgba.width, rgba.height, kPictureMasks, rgba.bytes.release());
 }
 
@@ -233,6 +250,10 @@ void Unlock_Canvas(SDL_Surface*) {}
 
 void Clear_Canvas(SDL_Surface* canvas) {
   std::memset(canvas->pixels, 0, static_cast<size_t>(canvas->pitch) * canvas->h);
+}
+
+void Tell_Page_Damaged(const std::string& path, const std::string& error) {
+  tell_page_damaged(path.c_str(), error.c_str());
 }
 
 void Hand_Frame_To_Page(Sint32 show_time) {

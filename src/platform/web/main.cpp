@@ -4,7 +4,8 @@
 // emscripten's SDL_Quit leaves everything where it is, and a page plays the show many times: a
 // run would keep the page's keys and leave its listeners, its WebGL context and its audio context
 // behind, and a browser keeps only some sixteen contexts. So when SDL_main has returned, the
-// program's listeners go, and both contexts are released.
+// program's listeners go, and both contexts are released. The page is told first (Module.released)
+// so that it does not take the context it sees lost for a failure.
 //
 // No SDL header here: emscripten's would rename this main to SDL_main.
 #include <emscripten.h>
@@ -18,6 +19,7 @@ namespace {
 // SDL.receiveEvent, on the keys' element, the window, the document and the canvas), closes the
 // audio context and gives up the WebGL context (WEBGL_lose_context).
 EM_JS(void, release_page, (), {
+  Module.released = true;
   var listener = SDL.receiveEvent;
   var keys = Module.keyboardListeningElement || document;
   var remove = function(target, types, capture) {

@@ -6,11 +6,18 @@
 // decoding takes. So the edge decodes the file itself and waits for the end (ASYNCIFY lets the
 // wait return to the browser), then hands the decoded sound to the emulation as one of its
 // chunks. The browser is handed the Ogg stream alone, and only once its pages show that it is
-// whole and of a length within the demo's bounds (platform/track_file.h).
+// whole and of a length within the demo's bounds (platform/track_file.h). A track that is not,
+// or that the browser cannot decode, is damaged data: the page is told, and says so.
+//
+// The music keeps to the show's clock. A browser may hold the audio context back (suspended) when
+// the track starts, and play it only after a later tap: the source started at that moment would
+// then begin its sound at the tap, behind the picture for the rest of the show. So whenever the
+// context starts running, the track is moved to the show's time, the time since it was started.
 #include <emscripten.h>
 
 #include "platform/platform.h"
 #include "platform/track_file.h"
+#include "platform/web/page.h"
 
 namespace {
 
@@ -32,7 +39,31 @@ EM_ASYNC_JS(int, decode_into_chunk, (const char* path, const unsigned char* byte
   }
 });
 
-EM_JS(bool, audio_running, (), { return SDL.audioContext.state == 'running'; });
+// Notes when each playing of a track starts (audio.startedAt, in the page's ms), and, each time
+// the context starts running, moves every track under way to the time since then. Once a run.
+EM_JS(void, keep_tracks_in_step, (), {
+  if (SDL.tracksInStep) return;
+  SDL.tracksInStep = true;
+  var play = SDL.playWebAudio;
+  SDL.playWebAudio = function(audio) {
+    if (audio && typeof audio.startedAt != 'number') audio.startedAt = performance.now();
+    play(audio);
+  };
+  var context = SDL.audioContext;
+  context.addEventListener(
+      'statechange', function() {
+        if (context.state != 'running') return;
+        SDL.channels.forEach(function(channel) {
+          var audio = channel.audio;
+          if (!audio || !audio.webAudioNode || typeof audio.startedAt != 'number') return;
+          var at = (performance.now() - audio.startedAt) / 1000;
+          audio.pause();
+          if (at >= audio.resource.webAudio.decodedBuffer.duration) return;
+          audio.currentPosition = at;
+          audio.play();
+        });
+      });
+});
 
 }  // namespace
 
@@ -40,6 +71,7 @@ Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
   Track_Stream track;
   if (!Read_Track_Stream(path, &track, error) ||
       !Track_Fits(path, track.facts, kBrowserGrowth, error)) {
+    Tell_Page_Damaged(path, *error);
     return nullptr;
   }
   // emscripten's SDL_mixer numbers its chunks and hands the number over as the pointer.
@@ -47,10 +79,9 @@ Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
       decode_into_chunk(path.c_str(), track.bytes.data(), track.facts.end));
   if (chunk == nullptr) {
     *error = "cannot decode " + path + ": the browser does not take it";
+    Tell_Page_Damaged(path, *error);
     return nullptr;
   }
-  // The page starts the program on a click, which lets the sound start; without one (the page's
-  // test mode) the browser holds it back. The track is played as soon as it is loaded.
-  if (!audio_running()) Complain("the browser holds the sound back until the page is clicked");
+  keep_tracks_in_step();
   return chunk;
 }
