@@ -36,10 +36,10 @@ EM_JS(bool, audio_running, (), { return SDL.audioContext.state == 'running'; });
 
 }  // namespace
 
-Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
+Mix_Chunk* Load_Track(const std::string& path, const audio_format&, std::string* error) {
   track_stream track;
   if (!Read_Track_Stream(path, &track, error) ||
-      !Track_Fits(path, track.facts, kBrowserGrowth, error)) {
+      !Track_Fits(path, track.facts, kBrowserGrowth, 0, error)) {
     return nullptr;
   }
   // emscripten's SDL_mixer numbers its chunks and hands the number over as the pointer.
