@@ -15,6 +15,7 @@ constexpr size_t kOggSegmentCountAt = 26;
 constexpr size_t kOggHeaderBytes = 27;
 constexpr unsigned char kEndOfStream = 0x04;
 constexpr size_t kVorbisChannelsAt = 11;  // in the identification packet
+constexpr size_t kVorbisRateAt = 12;
 
 uint32_t png_crc(const std::string& bytes) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -93,6 +94,14 @@ std::string ogg_claiming_channels(const std::string& track, int channels) {
   std::string b = track;
   const size_t packet = kOggHeaderBytes + static_cast<unsigned char>(b[kOggSegmentCountAt]);
   b[packet + kVorbisChannelsAt] = static_cast<char>(channels);
+  mend_ogg_checksum(b, 0);
+  return b;
+}
+
+std::string ogg_claiming_rate(const std::string& track, uint32_t rate) {
+  std::string b = track;
+  const size_t packet = kOggHeaderBytes + static_cast<unsigned char>(b[kOggSegmentCountAt]);
+  b.replace(packet + kVorbisRateAt, 4, le(rate, 4));
   mend_ogg_checksum(b, 0);
   return b;
 }

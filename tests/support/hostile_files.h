@@ -18,5 +18,8 @@ std::string ogg_claiming_samples(const std::string& track, int64_t samples);
 // The Ogg Vorbis `track` with its identification header claiming `channels` channels.
 std::string ogg_claiming_channels(const std::string& track, int channels);
 
+// The Ogg Vorbis `track` with its identification header claiming a rate of `rate` samples a second.
+std::string ogg_claiming_rate(const std::string& track, uint32_t rate);
+
 // A WAV file of `seconds` of 8 kHz mono silence.
 std::string wav_silence(int seconds);
