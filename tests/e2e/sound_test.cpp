@@ -8,7 +8,8 @@
 //
 // Tracks of other rates and channel counts come out of the same driver at the device's 44.1 kHz:
 // a tone keeps its pitch whatever the track's rate, and a track claiming any rate from 1 Hz up or
-// any channel count either plays or is refused in one line.
+// any channel count either plays or is refused in one line. The capture's video carries the same
+// samples: silence where the show plays none, the first link of a chained track.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -323,6 +326,107 @@ INSTANTIATE_TEST_SUITE_P(
                       edge_case{"ThreeChannels", 0, 3, ""}, edge_case{"FiveChannels", 0, 5, ""},
                       edge_case{"SevenChannels", 0, 7, ""}, edge_case{"EightChannels", 0, 8, ""},
                       edge_case{"ChannelsOf255", 0, 255, ""}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- The capture's sound is the show's ----------------------------------------------------------
+
+constexpr auto kCaptureLimit = 120s;
+
+// The sound of `video` as ffmpeg decodes it: 16-bit mono at 44.1 kHz.
+std::vector<int16_t> video_sound(const std::string& video) {
+  spawned_process ffmpeg(launch_options{
+      "ffmpeg",
+      {"-v", "error", "-i", video, "-map", "0:a", "-ac", "1", "-ar", "44100", "-f", "s16le", "-"},
+      "",
+      {},
+      {}});
+  if (!ffmpeg.wait_for_end(kCaptureLimit)) return {};
+  const std::string bytes = ffmpeg.output_text();
+  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  return samples;
+}
+
+// A capture of the show's first second into video.mp4 in `folder`; its sound, or nothing after a
+// failure is recorded. Only the video is left beside the data.
+std::vector<int16_t> captured_sound(const std::string& display, const work_folder& folder,
+                                    std::string* errors) {
+  demo_run run(kCaptureProgram, display, folder, {}, {"--to", "1500", "video.mp4"});
+  EXPECT_TRUE(run.process().wait_for_end(kCaptureLimit)) << "the capture hangs";
+  EXPECT_EQ(run.process().exit_status(), 0) << run.process().error_text();
+  *errors = run.process().error_text();
+  std::vector<std::string> left = folder_entries(folder.path());
+  EXPECT_EQ(left, (std::vector<std::string>{"data", "video.mp4"}));
+  return video_sound(folder.path() + "/video.mp4");
+}
+
+struct video_sound_case {
+  std::string name;
+  std::function<void(const work_folder&)> place;
+  std::string says;  // the show's one line about the track; "" when it plays it
+  bool silent;       // else: the same sound as the shipped track's video
+};
+
+void PrintTo(const video_sound_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class VideoSound : public ::testing::TestWithParam<video_sound_case> {};
+
+TEST_P(VideoSound, IsWhatTheShowPlays) {
+  const video_sound_case& c = GetParam();
+  x_server server(kScreen);
+  work_folder shipped;
+  std::string shipped_errors;
+  const std::vector<int16_t> reference = captured_sound(server.display(), shipped, &shipped_errors);
+  work_folder folder;
+  c.place(folder);
+  if (HasFatalFailure()) return;
+  std::string errors;
+  const std::vector<int16_t> sound = captured_sound(server.display(), folder, &errors);
+  ASSERT_FALSE(sound.empty()) << "the video has no sound";
+  std::vector<std::string> lines;
+  for (const std::string& line : lines_of(errors))
+    if (line.find("no sound: ") != std::string::npos) lines.push_back(line);
+  if (c.says.empty()) {
+    EXPECT_TRUE(lines.empty()) << errors;
+  } else {
+    ASSERT_EQ(lines.size(), 1u) << errors;
+    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+  }
+  int peak = 0;
+  for (const int16_t s : sound) peak = std::max(peak, std::abs(int{s}));
+  if (c.silent) {
+    EXPECT_EQ(peak, 0) << "the video of a silent show has sound";
+  } else {
+    EXPECT_EQ(sound, reference) << "the video's sound is not the shipped track's";
+    EXPECT_GE(peak, kAudibleLevel);
+  }
+  std::printf("[figures] video sound, %s: %zu samples, peak %d\n", c.name.c_str(), sound.size(),
+              peak);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, VideoSound,
+    ::testing::Values(
+        video_sound_case{"ARefusedTrack",
+                         [](const work_folder& f) {
+                           f.write_data_file(
+                               kMusicName,
+                               ogg_claiming_rate(read_file(f.data_file(kMusicName)), 384001));
+                         },
+                         "above the 384000 Hz the demo takes", true},
+        video_sound_case{"NoTrack", [](const work_folder& f) { f.remove_data_file(kMusicName); },
+                         "cannot open", true},
+        // A second link after the shipped one: the show plays the first.
+        video_sound_case{"AChainedTrack",
+                         [](const work_folder& f) {
+                           const std::string link = tone_track(f, kEncodedRate, 2, 1);
+                           ASSERT_FALSE(link.empty()) << "sox cannot make the track";
+                           std::filesystem::remove(f.path() + "/tone.ogg");
+                           f.write_data_file(kMusicName, read_file(f.data_file(kMusicName)) + link);
+                         },
+                         "", false}),
     [](const auto& info) { return info.param.name; });
 
 }  // namespace
