@@ -1,5 +1,7 @@
-// Quiet_Stderr: descriptor 2 is pointed at /dev/null and restored from a saved copy, so everything
-// written there in between (by C stdio or straight to the descriptor) is dropped.
+// Quiet_Stderr: descriptor 2 is pointed at /dev/null, or at an unnamed temporary file, and
+// restored from a saved copy, so everything written there in between (by C stdio or straight to
+// the descriptor) is dropped or kept aside. A file, unlike a pipe, never blocks a library that
+// says a great deal.
 #include "platform/linux/quiet_stderr.h"
 
 #include <fcntl.h>
@@ -7,18 +9,30 @@
 
 #include <cstdio>
 
-Quiet_Stderr::Quiet_Stderr() : saved_(-1) {
+namespace {
+constexpr size_t kMostKeptBytes = 4096;  // enough for a few lines of any library's
+}  // namespace
+
+Quiet_Stderr::Quiet_Stderr(std::string* kept) : saved_(-1), kept_(kept) {
   std::fflush(stderr);
-  const int null_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  if (null_fd < 0) return;
+  int target = -1;
+  if (kept_ != nullptr) target = kept_fd_ = open("/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (target < 0) target = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  if (target < 0) return;
   saved_ = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 0);
-  if (saved_ >= 0) dup2(null_fd, STDERR_FILENO);
-  close(null_fd);
+  if (saved_ >= 0) dup2(target, STDERR_FILENO);
+  if (target != kept_fd_) close(target);
 }
 
 Quiet_Stderr::~Quiet_Stderr() {
-  if (saved_ < 0) return;
-  std::fflush(stderr);
-  dup2(saved_, STDERR_FILENO);
-  close(saved_);
+  if (saved_ >= 0) {
+    std::fflush(stderr);
+    dup2(saved_, STDERR_FILENO);
+    close(saved_);
+  }
+  if (kept_fd_ < 0) return;
+  char text[kMostKeptBytes];
+  const ssize_t got = pread(kept_fd_, text, sizeof text, 0);
+  if (got > 0) kept_->assign(text, static_cast<size_t>(got));
+  close(kept_fd_);
 }
