@@ -129,6 +129,8 @@ Mix_Chunk* Load_Track(const std::string& path, const audio_format& mixer, std::s
   track_stream track;
   if (!Read_Track_Stream(path, &track, error)) return nullptr;
   const ogg_stream_facts& facts = track.facts;
+  // Checked first on its own, so that the figures worked out below are of a size they can hold.
+  if (!Track_Fits(path, facts, kDecodedCopies, 0, error)) return nullptr;
   // Beside the decoded samples: the down-mix, and the samples at the mixer's rate.
   const bool mixing = facts.channels != mixer.channels;
   const bool resampling = facts.rate != static_cast<uint32_t>(mixer.rate);
