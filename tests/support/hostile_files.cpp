@@ -90,6 +90,18 @@ std::string ogg_claiming_samples(const std::string& track, int64_t samples) {
   return b;
 }
 
+std::string ogg_counting_no_samples(const std::string& track) {
+  std::string b = track;
+  for (size_t at = 0; at + kOggHeaderBytes <= b.size() && b.compare(at, 4, "OggS") == 0;
+       at += page_size(b, at)) {
+    const bool headers = b.compare(at + kOggGranuleAt, 8, std::string(8, '\0')) == 0;
+    if (headers) continue;  // the header pages count 0
+    b.replace(at + kOggGranuleAt, 8, le(UINT64_MAX, 8));
+    mend_ogg_checksum(b, at);
+  }
+  return b;
+}
+
 std::string ogg_claiming_channels(const std::string& track, int channels) {
   std::string b = track;
   const size_t packet = kOggHeaderBytes + static_cast<unsigned char>(b[kOggSegmentCountAt]);

@@ -15,6 +15,10 @@ std::string png_claiming(uint32_t width, uint32_t height, int bit_depth = 8, int
 // that claims to play that many samples.
 std::string ogg_claiming_samples(const std::string& track, int64_t samples);
 
+// The Ogg Vorbis `track` with no page counting its samples (every granule position after the
+// headers' pages -1, as on pages where no packet ends): a stream whose length cannot be known.
+std::string ogg_counting_no_samples(const std::string& track);
+
 // The Ogg Vorbis `track` with its identification header claiming `channels` channels.
 std::string ogg_claiming_channels(const std::string& track, int channels);
 
