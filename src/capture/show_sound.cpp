@@ -29,7 +29,7 @@ void put_le(std::string* out, uint32_t value, int bytes) {
 
 }  // namespace
 
-played_sound show_sound(const Mix_Chunk* music, const audio_format* mixer, int volume,
+played_sound show_sound(const Mix_Chunk* music, const Audio_Format* mixer, int volume,
                         double start_ms, double length_ms, bool* unreadable) {
   played_sound sound;
   *unreadable = false;

@@ -25,7 +25,7 @@ struct played_sound {
 // mixer's 128) from `start_ms` ms after it starts, for `length_ms` ms. A null `mixer` (no audio
 // device) or chunk gives silence at the rate the show asks its device for; so does a mixer whose
 // samples are not 16-bit (`unreadable` is then set).
-played_sound show_sound(const Mix_Chunk* music, const audio_format* mixer, int volume,
+played_sound show_sound(const Mix_Chunk* music, const Audio_Format* mixer, int volume,
                         double start_ms, double length_ms, bool* unreadable);
 
 // Writes `sound` to a new WAV file at `path` (16-bit PCM); false with a one-line reason.

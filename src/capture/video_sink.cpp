@@ -9,6 +9,7 @@
 #include "capture/partial_output.h"
 #include "capture/show_sound.h"
 #include "platform/platform.h"
+#include "platform/tool_services.h"
 #include "shell/shell.h"
 #include "show/intro.h"
 
@@ -101,7 +102,7 @@ bool video_sink::begin(const intro& show, std::string* error) {
   const video_settings& s = settings_;
   const double length_ms = 1000.0 * s.frames / s.fps;
   const double priming_ms = s.matroska ? 1000.0 * kAacPrimingSamples / kAudioRate : 0.0;
-  audio_format mixer;
+  Audio_Format mixer;
   const bool device = Opened_Audio_Format(&mixer);
   bool unreadable = false;
   const played_sound sound = show_sound(show.music, device ? &mixer : nullptr, kMusicVolume,

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "capture/frame_sink.h"
-#include "platform/tool_services.h"
+#include "platform/child_process.h"
 #include "shell/shell.h"
 
 struct video_settings {
@@ -58,5 +58,5 @@ class video_sink : public frame_sink {
   std::string sound_;        // the sound's file while it exists, or ""
   std::string partial_;      // "" once there is nothing to clean up
   std::string partial_url_;  // the partial file as ffmpeg is told of it
-  child_process ffmpeg_;
+  Child_Process ffmpeg_;
 };

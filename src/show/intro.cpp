@@ -49,7 +49,7 @@ SDL_Surface* load_picture(std::string* music_path) {
 
 // The whole track decoded into memory, or null (after one warning) when there is no sound.
 Mix_Chunk* load_music(const std::string& path) {
-  audio_format mixer;
+  Audio_Format mixer;
   if (!Opened_Audio_Format(&mixer)) return nullptr;  // already warned
   std::string error;
   Mix_Chunk* track = Load_Track(path, mixer, &error);

@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "track_bench: no audio: %s\n", SDL_GetError());
     return 1;
   }
-  audio_format mixer;
+  Audio_Format mixer;
   if (!Opened_Audio_Format(&mixer)) return 1;
   char folder[] = "/tmp/track_bench.XXXXXX";
   if (mkdtemp(folder) == nullptr) return 1;

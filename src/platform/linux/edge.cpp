@@ -12,10 +12,10 @@
 #include <cstring>
 #include <string>
 
-#include "platform/linux/quiet_stderr.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/png_header.h"
+#include "platform/posix/quiet_stderr.h"
 
 namespace {
 

@@ -78,7 +78,7 @@ std::vector<int16_t>& mixer_samples() {
 }
 
 // Decodes the whole stream into interleaved 16-bit samples; false with a one-line reason.
-bool decode(const std::string& path, const track_stream& track, std::vector<int16_t>* samples,
+bool decode(const std::string& path, const Track_Stream& track, std::vector<int16_t>* samples,
             int* channels, std::string* error) {
   memory_stream stream{track.bytes.data(), track.facts.end, 0};
   const ov_callbacks reading = {read_memory, nullptr, nullptr, nullptr};  // no seeking
@@ -125,8 +125,8 @@ bool decode(const std::string& path, const track_stream& track, std::vector<int1
 
 }  // namespace
 
-Mix_Chunk* Load_Track(const std::string& path, const audio_format& mixer, std::string* error) {
-  track_stream track;
+Mix_Chunk* Load_Track(const std::string& path, const Audio_Format& mixer, std::string* error) {
+  Track_Stream track;
   if (!Read_Track_Stream(path, &track, error)) return nullptr;
   const ogg_stream_facts& facts = track.facts;
   // Checked first on its own, so that the figures worked out below are of a size they can hold.
@@ -163,7 +163,7 @@ Mix_Chunk* Load_Track(const std::string& path, const audio_format& mixer, std::s
   return chunk;
 }
 
-bool Opened_Audio_Format(audio_format* format) {
+bool Opened_Audio_Format(Audio_Format* format) {
   int rate = 0;
   Uint16 sample_format = 0;
   int channels = 0;

@@ -162,7 +162,7 @@ bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::st
   return true;
 }
 
-bool Opened_Audio_Format(audio_format* format) {
+bool Opened_Audio_Format(Audio_Format* format) {
   if (!audio_spec.open) return false;
   *format = {audio_spec.rate, audio_spec.channels, audio_spec.format};
   return true;

@@ -6,7 +6,9 @@
 // decoding takes. So the edge decodes the file itself and waits for the end (ASYNCIFY lets the
 // wait return to the browser), then hands the decoded sound to the emulation as one of its
 // chunks. The browser is handed the Ogg stream alone, and only once its pages show that it is
-// whole and of a length within the demo's bounds (platform/track_file.h).
+// whole and of a length within the demo's bounds (platform/track_file.h). The browser's decoder
+// resamples the track to the page's audio context itself and its mixer down-mixes it, so the
+// mixer's format plays no part here.
 #include <emscripten.h>
 
 #include "platform/platform.h"
@@ -36,8 +38,8 @@ EM_JS(bool, audio_running, (), { return SDL.audioContext.state == 'running'; });
 
 }  // namespace
 
-Mix_Chunk* Load_Track(const std::string& path, const audio_format&, std::string* error) {
-  track_stream track;
+Mix_Chunk* Load_Track(const std::string& path, const Audio_Format&, std::string* error) {
+  Track_Stream track;
   if (!Read_Track_Stream(path, &track, error) ||
       !Track_Fits(path, track.facts, kBrowserGrowth, 0, error)) {
     return nullptr;

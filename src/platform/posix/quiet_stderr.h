@@ -4,6 +4,7 @@
 // they said can be kept, so that the program's one line can give their reason.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 class Quiet_Stderr {
@@ -16,7 +17,7 @@ class Quiet_Stderr {
   Quiet_Stderr& operator=(const Quiet_Stderr&) = delete;
 
  private:
-  int saved_;         // a copy of the descriptor standard error had, or -1 when nothing was changed
-  int kept_fd_ = -1;  // the temporary file, or -1
+  int saved_;  // a copy of the descriptor standard error had, or -1 when nothing was changed
+  std::FILE* kept_file_ = nullptr;  // the temporary file, or null
   std::string* kept_;
 };

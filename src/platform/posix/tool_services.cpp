@@ -1,0 +1,33 @@
+// The POSIX side of a command-line tool's needs: paths handed to a helper as they are, files made
+// with O_EXCL, setenv, and SIGXFSZ ignored.
+#include "platform/tool_services.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+std::string Path_For_Helper(const std::string& path) {
+  return path;
+}
+
+bool Create_New_File(const std::string& path, std::string* reason) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    *reason = std::strerror(errno);
+    return false;
+  }
+  close(fd);
+  return true;
+}
+
+void Set_Environment_Default(const char* name, const char* value) {
+  setenv(name, value, 0);
+}
+
+void Fail_Writes_Past_Size_Limit() {
+  signal(SIGXFSZ, SIG_IGN);
+}
