@@ -12,8 +12,9 @@
 #
 # The programs link libgcc and libstdc++ statically and use the win32 thread model, so beside
 # the .exe only the libraries' own DLLs are needed (the deps prefix's bin/: libSDL-1-2-0.dll,
-# libSDL_mixer-1-2-0.dll, libvorbisfile-3.dll, libvorbis-0.dll, libogg-0.dll and, for PNG
-# writing, libpng16-16.dll and zlib1.dll); everything else they import is part of Windows.
+# libSDL_mixer-1-2-0.dll, libvorbisfile-3.dll, libvorbis-0.dll, libogg-0.dll, libspeexdsp-1.dll
+# and, for PNG writing, libpng16-16.dll and zlib1.dll); everything else they import is part of
+# Windows.
 
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)

@@ -11,7 +11,7 @@ packages=(
   libsdl1.2-dev libsdl-image1.2-dev libsdl-mixer1.2-dev
   libx11-dev                          # the Linux programs ask the X server about the desktop
   libgl1-mesa-dev libglu1-mesa-dev libgl1-mesa-dri
-  libpng-dev libvorbis-dev            # the data generator writes PNG and Ogg Vorbis
+  libpng-dev libvorbis-dev            # PNG and Ogg Vorbis: the data generator writes, the programs read
   libspeexdsp-dev                     # the resampler that brings any track to the mixer's rate
 )
 if [ "${1:-}" = "--test" ]; then

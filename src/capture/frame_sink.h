@@ -7,9 +7,16 @@
 #include <string>
 #include <vector>
 
+class intro;
+
 class frame_sink {
  public:
   virtual ~frame_sink() = default;
+
+  // Called once the show is built, before its first frame: takes what the output needs of the
+  // show beyond its frames (a video, the sound the show plays). Returns false with a one-line
+  // reason when the output cannot be started.
+  virtual bool begin(const intro& /*show*/, std::string* /*error*/) { return true; }
 
   // Takes the next frame as read_back_buffer gives it (4 bytes a pixel, blue first, the bottom row
   // first). Returns false with a one-line reason when it cannot be written (a full disk, a failed

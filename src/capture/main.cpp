@@ -35,7 +35,7 @@ void say(const std::string& message) {
   Complain("%s", message.c_str());
 }
 
-// The output named on the command line, ready for frames, or null after `error` is set.
+// The output named on the command line, ready to begin, or null after `error` is set.
 std::unique_ptr<frame_sink> open_output(const capture_options& options,
                                         const frame_schedule& schedule, std::string* error) {
   if (options.kind == output_kind::png_folder) {
@@ -54,9 +54,7 @@ std::unique_ptr<frame_sink> open_output(const capture_options& options,
   settings.frames = schedule.kept_frames();
   // The music starts with frame 0, at the end of the show's construction.
   settings.music_start = schedule.offset(schedule.first_kept());
-  settings.music_path = show_music_path();
   settings.replace = options.replace;
-  if (settings.music_path.empty()) say("no music found beside the picture: the video is silent");
   auto video = std::make_unique<video_sink>();
   if (!video->open(settings, error)) return nullptr;
   return video;
@@ -87,9 +85,13 @@ bool capture(const frame_schedule& schedule, frame_sink& sink) {
     say(kInterrupted);
     return false;
   }
+  std::string error;
+  if (!sink.begin(*show, &error)) {
+    say(error);
+    return false;
+  }
   progress_bar progress(schedule.frames_to_draw(), stderr);
   std::vector<Uint8> frame;
-  std::string error;
   const scheduled_end end = run_scheduled_frames(*show, schedule, [&](int n) {
     if (schedule.kept(n)) {
       read_back_buffer(&frame);

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "capture/partial_output.h"
+#include "capture/show_sound.h"
 #include "platform/platform.h"
 #include "platform/tool_services.h"
 #include "shell/shell.h"
@@ -15,6 +16,7 @@
 namespace {
 
 constexpr char kFfmpeg[] = "ffmpeg";
+constexpr char kSoundSuffix[] = ".wav";  // the sound's file: the partial output's name and this
 // x264's "veryfast" preset encodes the show with a third of the CPU time of its default
 // ("medium"), so the encoder keeps up with the rendering on two cores. At constant rate factor 16
 // its frames are as close to the rendered ones as "medium" at 18 made them (43.2 dB against
@@ -22,20 +24,11 @@ constexpr char kFfmpeg[] = "ffmpeg";
 constexpr char kVideoQuality[] = "16";  // x264 constant rate factor
 constexpr char kVideoPreset[] = "veryfast";
 constexpr char kAudioBitRate[] = "192k";
-constexpr int kAudioRate = 44100;  // Hz, the rate the show's mixer plays at
+constexpr int kAudioRate = 44100;  // Hz, the video's sound
 // ffmpeg's AAC encoder puts this many samples of priming before the sound. MP4 files say so (an
-// edit list) and players skip them; the Matroska files of ffmpeg 5 do not, so there the music is
-// cut that much later to start on time.
+// edit list) and players skip them; the Matroska files of ffmpeg 5 do not, so there the sound is
+// taken that much later to start on time.
 constexpr double kAacPrimingSamples = 1024;
-// The show plays its music at kMusicVolume of the mixer's full MIX_MAX_VOLUME: the video's sound
-// has that level too.
-constexpr double kMusicGain = static_cast<double>(kMusicVolume) / MIX_MAX_VOLUME;
-
-std::string seconds(double ms) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%.6f", ms / 1000.0);
-  return text;
-}
 
 // ffmpeg reads a name as a protocol and a place ("pipe:1.mkv", "tcp://host"): a name of a file is
 // given as a file URL of its absolute path, so that any name means the file of that name.
@@ -45,7 +38,8 @@ std::string file_url(const std::string& path) {
   return "file:" + (ec ? path : absolute.string());
 }
 
-std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::string& output) {
+std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::string& sound,
+                                          const std::string& output) {
   std::vector<std::string> args = {kFfmpeg, "-hide_banner", "-nostats", "-loglevel", "error", "-y",
                                    // Input 0: the raw frames on standard input, as OpenGL reads
                                    // them back: 4 bytes a pixel, blue first, the bottom row first
@@ -53,16 +47,10 @@ std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::st
                                    "-f", "rawvideo", "-pix_fmt", "bgr0", "-video_size",
                                    std::to_string(s.width) + "x" + std::to_string(s.height),
                                    "-framerate", std::to_string(s.fps), "-i", "pipe:0"};
-  const bool sound = !s.music_path.empty();
-  if (sound) {
-    // Input 1: the stretch of music that plays while the kept frames are shown.
-    const double length_ms = 1000.0 * s.frames / s.fps;
-    const double priming_ms = s.matroska ? 1000.0 * kAacPrimingSamples / kAudioRate : 0.0;
-    args.insert(args.end(), {"-ss", seconds(s.music_start + priming_ms), "-t", seconds(length_ms),
-                             "-i", file_url(Path_For_Helper(s.music_path)), "-map", "0:v:0", "-map",
-                             "1:a:0", "-filter:a", "volume=" + std::to_string(kMusicGain), "-c:a",
-                             "aac", "-ar", std::to_string(kAudioRate), "-b:a", kAudioBitRate});
-  }
+  // Input 1: the show's sound while the kept frames are shown, as a WAV file.
+  args.insert(args.end(),
+              {"-f", "wav", "-i", file_url(Path_For_Helper(sound)), "-map", "0:v:0", "-map",
+               "1:a:0", "-c:a", "aac", "-ar", std::to_string(kAudioRate), "-b:a", kAudioBitRate});
   args.insert(args.end(), {"-filter:v", "vflip", "-c:v", "libx264", "-preset", kVideoPreset, "-crf",
                            kVideoQuality, "-pix_fmt", "yuv420p"});
   if (s.matroska) {
@@ -75,12 +63,6 @@ std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::st
 }
 
 }  // namespace
-
-std::string show_music_path() {
-  const std::string picture = First_Existing(Data_File_Candidates(kPictureFile));
-  if (picture.empty()) return "";
-  return First_Existing({music_beside(picture)});
-}
 
 video_sink::~video_sink() {
   abandon();
@@ -113,9 +95,35 @@ bool video_sink::open(const video_settings& settings, std::string* error) {
   }
   partial_ = partial;
   partial_url_ = file_url(partial_);
+  settings_ = settings;
+  return true;
+}
+
+bool video_sink::begin(const intro& show, std::string* error) {
+  const video_settings& s = settings_;
+  const double length_ms = 1000.0 * s.frames / s.fps;
+  const double priming_ms = s.matroska ? 1000.0 * kAacPrimingSamples / kAudioRate : 0.0;
+  Audio_Format mixer;
+  const bool device = Opened_Audio_Format(&mixer);
+  bool unreadable = false;
+  const played_sound sound = show_sound(show.music, device ? &mixer : nullptr, kMusicVolume,
+                                        s.music_start + priming_ms, length_ms, &unreadable);
+  if (unreadable) Complain("the video is silent: the show's mixer plays samples of another kind");
+  std::string reason;
+  const std::string wav = partial_ + kSoundSuffix;
+  if (!Create_New_File(wav, &reason)) {
+    *error = "cannot write the sound of " + final_ + ": " + reason;
+    abandon();
+    return false;
+  }
+  sound_ = wav;
+  if (!write_wav(wav, sound, error)) {
+    abandon();
+    return false;
+  }
 
   int errno_value = 0;
-  if (!ffmpeg_.start(ffmpeg_arguments(settings, partial_url_), &reason, &errno_value)) {
+  if (!ffmpeg_.start(ffmpeg_arguments(s, sound_, partial_url_), &reason, &errno_value)) {
     *error = errno_value == ENOENT
                  ? std::string("cannot find ffmpeg on PATH; ") + Install_Hint(kFfmpeg) +
                        " or write PNG frames to a folder instead"
@@ -135,6 +143,7 @@ bool video_sink::write_frame(const std::vector<Uint8>& bgrx, std::string* error)
 
 bool video_sink::finish(std::string* error) {
   const int status = ffmpeg_.finish();
+  remove_sound();
   // ffmpeg 5 can report a failed write (of the file's index, on a full disk) and still exit with
   // 0; at its "error" log level whatever it says is an error, so any message counts as a failure.
   if (status != 0 || !ffmpeg_.first_error_line().empty()) {
@@ -155,8 +164,15 @@ bool video_sink::finish(std::string* error) {
   return true;
 }
 
+void video_sink::remove_sound() {
+  if (sound_.empty()) return;
+  remove_output(sound_);
+  sound_.clear();
+}
+
 void video_sink::abandon() {
   ffmpeg_.stop();
+  remove_sound();
   if (partial_.empty()) return;
   remove_output(partial_);
   partial_.clear();

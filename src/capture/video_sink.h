@@ -1,7 +1,9 @@
 // A video file made by ffmpeg: raw frames go down a pipe and come out as H.264 (yuv420p) with
-// the show's music as AAC, in an MP4 or Matroska file. ffmpeg writes to "NAME.partial-PID" beside
-// the output, which is renamed to NAME once ffmpeg has finished without error. What ended captures
-// of NAME left under such names is cleared first (partial_output.h).
+// the show's sound as AAC, in an MP4 or Matroska file. ffmpeg writes to "NAME.partial-PID" beside
+// the output, which is renamed to NAME once ffmpeg has finished without error. The sound is the
+// samples the show plays (capture/show_sound.h), handed to ffmpeg as "NAME.partial-PID.wav", which
+// goes when the partial output goes: ffmpeg never reads the track itself. What ended captures of
+// NAME left under such names is cleared first (partial_output.h).
 #pragma once
 
 #include <SDL/SDL.h>
@@ -21,7 +23,6 @@ struct video_settings {
   int fps = kDefaultFps;   // frames a second of the video
   int frames = 0;          // how many frames will come, for the length of the sound
   Sint32 music_start = 0;  // ms into the music at the first frame
-  std::string music_path;  // the music; "" makes a silent video
   bool replace = false;    // an existing file of the video's name may be replaced
 };
 
@@ -29,10 +30,14 @@ class video_sink : public frame_sink {
  public:
   ~video_sink() override;
 
-  // Makes sure the output's folder can be written and starts ffmpeg. Returns false with a
-  // one-line reason (ffmpeg missing, the folder not writable, something under the output's name
-  // that may not be replaced) when it cannot.
+  // Makes sure the output's folder can be written. Returns false with a one-line reason (the
+  // folder not writable, something under the output's name that may not be replaced) when it
+  // cannot.
   bool open(const video_settings& settings, std::string* error);
+
+  // Writes the show's sound for ffmpeg and starts ffmpeg; false with a one-line reason (ffmpeg
+  // missing, the sound not writable).
+  bool begin(const intro& show, std::string* error) override;
 
   bool write_frame(const std::vector<Uint8>& bgrx, std::string* error) override;
   bool finish(std::string* error) override;
@@ -46,13 +51,14 @@ class video_sink : public frame_sink {
   // replaced: a folder, or (without `replace_`) anything at all.
   bool may_take_name(std::string* error) const;
 
+  // Removes the sound's file, once ffmpeg has ended.
+  void remove_sound();
+
+  video_settings settings_;
   std::string final_;
   bool replace_ = false;
+  std::string sound_;        // the sound's file while it exists, or ""
   std::string partial_;      // "" once there is nothing to clean up
   std::string partial_url_;  // the partial file as ffmpeg is told of it
   Child_Process ffmpeg_;
 };
-
-// The music file the show plays: organ.ogg beside the picture the show finds, or "" when
-// there is none.
-std::string show_music_path();

@@ -156,6 +156,16 @@ bool Page_Hidden();
 // usable audio device.
 bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::string* error);
 
+// What the audio device plays, which may differ from what Open_Audio asked for.
+struct Audio_Format {
+  int rate = 0;              // sample frames a second
+  int channels = 0;          // 1 mono, 2 stereo
+  Uint16 sample_format = 0;  // SDL's AUDIO_S16SYS, AUDIO_U8, ...
+};
+
+// The format the audio device was opened in; false when it is not open (no sound).
+bool Opened_Audio_Format(Audio_Format* format);
+
 // Tunes the memory allocator for a program that takes and frees the same large blocks every frame.
 void Keep_Freed_Memory();
 
@@ -195,9 +205,10 @@ void Clear_Canvas(SDL_Surface* canvas);   // every word to 0
 
 // ---- The track ----------------------------------------------------------------------------------
 
-// The whole track at `path`, decoded into memory, or null with a one-line reason: it cannot be
-// opened or decoded, or its stream stops short of its end.
-Mix_Chunk* Load_Track(const std::string& path, std::string* error);
+// The whole track at `path`, decoded into memory and brought to the `mixer`'s format, or null with
+// a one-line reason: it cannot be opened or decoded, its stream stops short of its end, or it is
+// beyond the demo's bounds.
+Mix_Chunk* Load_Track(const std::string& path, const Audio_Format& mixer, std::string* error);
 
 // Plays `track` once on the first free channel at `volume` (of the mixer's 128); false with the
 // reason when it cannot be played.

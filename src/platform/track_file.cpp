@@ -71,9 +71,11 @@ bool Read_Track_Stream(const std::string& path, Track_Stream* track, std::string
 }
 
 bool Track_Fits(const std::string& path, const ogg_stream_facts& facts, double growth,
-                std::string* error) {
-  if (facts.samples < 0) {
-    *error = path + " does not tell the length of its stream";
+                int64_t more_bytes, std::string* error) {
+  // Only the stream's first pages (its headers) count none; every page that ends a packet of
+  // sound counts the samples decoded by its end.
+  if (facts.samples <= 0) {
+    *error = path + " does not tell the length of its stream: none of its pages counts samples";
     return false;
   }
   if (facts.rate > kHighestRate) {
@@ -88,7 +90,8 @@ bool Track_Fits(const std::string& path, const ogg_stream_facts& facts, double g
     return false;
   }
   const double decoding =
-      growth * static_cast<double>(facts.samples) * facts.channels * kDecodedSampleBytes;
+      growth * static_cast<double>(facts.samples) * facts.channels * kDecodedSampleBytes +
+      static_cast<double>(more_bytes);
   if (decoding > static_cast<double>(kMostDecodingBytes)) {
     *error = path + " would take " + std::to_string(static_cast<int64_t>(decoding / kMegabyte)) +
              " MB to decode (" + std::to_string(facts.channels) +

@@ -16,7 +16,7 @@
 
 constexpr int kLongestTrackSeconds = 5 * 60;  // the show plays 59 s
 // Memory that decoding a track may take at once: its decoded samples and the loader's working
-// copies (the shipped 60 s take about 21 MB). Far below the 2 GB where a loader's int sizes wrap.
+// copies (the shipped 60 s take about 42 MB). Far below the 2 GB where a loader's int sizes wrap.
 constexpr int64_t kMostDecodingBytes = int64_t{128} << 20;
 // The most of a file read while looking for its stream's end: a 5-minute Vorbis stream at the
 // highest quality takes about 20 MB.
@@ -34,6 +34,7 @@ struct Track_Stream {
 bool Read_Track_Stream(const std::string& path, Track_Stream* track, std::string* error);
 
 // True when decoding the stream `facts` tell of stays within the bounds above; `growth`: the bytes
-// of memory the platform's loader takes for each decoded byte. False with a one-line reason.
+// of memory the platform's loader takes for each decoded byte, `more_bytes`: what it takes beyond
+// that (the track converted to the mixer's rate). False with a one-line reason.
 bool Track_Fits(const std::string& path, const ogg_stream_facts& facts, double growth,
-                std::string* error);
+                int64_t more_bytes, std::string* error);

@@ -49,12 +49,10 @@ SDL_Surface* load_picture(std::string* music_path) {
 
 // The whole track decoded into memory, or null (after one warning) when there is no sound.
 Mix_Chunk* load_music(const std::string& path) {
-  int rate;
-  Uint16 format;
-  int channels;
-  if (Mix_QuerySpec(&rate, &format, &channels) == 0) return nullptr;  // already warned
+  Audio_Format mixer;
+  if (!Opened_Audio_Format(&mixer)) return nullptr;  // already warned
   std::string error;
-  Mix_Chunk* track = Load_Track(path, &error);
+  Mix_Chunk* track = Load_Track(path, mixer, &error);
   if (track == nullptr) Complain("no sound: %s", error.c_str());
   return track;
 }

@@ -255,6 +255,14 @@ INSTANTIATE_TEST_SUITE_P(
                              write_track(f, ogg_claiming_samples(shipped_track(f), INT64_MAX));
                            },
                            "longer than the 5 minutes"},
+        hostile_track_case{
+            "EndPageCountsNoSamples",
+            [](const work_folder& f) { write_track(f, ogg_claiming_samples(shipped_track(f), 0)); },
+            "decodes to more sound than its pages count"},
+        hostile_track_case{
+            "NoPageCountsSamples",
+            [](const work_folder& f) { write_track(f, ogg_counting_no_samples(shipped_track(f))); },
+            "does not tell the length of its stream"},
         hostile_track_case{"ManyChannels",
                            [](const work_folder& f) {
                              write_track(f, ogg_claiming_channels(shipped_track(f), 255));

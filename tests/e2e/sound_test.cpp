@@ -5,6 +5,11 @@
 // The file has no header, so the format shows in the match itself: the track is 44.1 kHz stereo
 // with 16-bit samples, and had the device been opened any other way (another rate, one channel,
 // 8 bits, other byte order) the mixer would have converted the track and no sample would match.
+//
+// Tracks of other rates and channel counts come out of the same driver at the device's 44.1 kHz:
+// a tone keeps its pitch whatever the track's rate, and a track claiming any rate from 1 Hz up or
+// any channel count either plays or is refused in one line. The capture's video carries the same
+// samples: silence where the show plays none, the first link of a chained track.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -12,11 +17,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <thread>
 
 #include "support/demo_run.h"
+#include "support/hostile_files.h"
 #include "support/programs_under_test.h"
 #include "support/x_server.h"
 
@@ -158,5 +166,267 @@ INSTANTIATE_TEST_SUITE_P(Tracks, Sound,
                                            track_case{"WithBytesAfterItsEnd",
                                                       std::string(200, '\x5A') + "TAG"}),
                          [](const auto& info) { return info.param.name; });
+
+// ---- Any rate, any channel count ----------------------------------------------------------------
+
+constexpr double kTone = 440;           // Hz, the tone every test track holds
+constexpr double kMostPitchError = 5;   // Hz either way
+constexpr int kLowestScanned = 300;     // Hz: the frequencies searched for the peak
+constexpr int kHighestScanned = 700;    // (a wrong conversion gave 404 or 606 Hz)
+constexpr int kSettleFrames = 2048;     // skipped after the first sound: the tone's onset
+constexpr int kAnalysedFrames = 16384;  // 0.37 s of the played left channel
+constexpr auto kToneListenFor = 2s;
+
+// A track of `seconds` of the 440 Hz tone at `rate` Hz and `channels`, encoded by sox.
+std::string tone_track(const work_folder& folder, int rate, int channels, double seconds) {
+  const std::string path = folder.path() + "/tone.ogg";
+  launch_options sox;
+  sox.program = "sox";
+  sox.arguments = {"-n",
+                   "-r",
+                   std::to_string(rate),
+                   "-c",
+                   std::to_string(channels),
+                   "-C",
+                   "0",
+                   path,
+                   "synth",
+                   std::to_string(seconds),
+                   "sine",
+                   "440"};
+  if (run_to_end(sox, 120s) != 0) return "";
+  return read_file(path);
+}
+
+// The frequency in whole Hz where `samples` (the left channel of the played stereo, 44.1 kHz) have
+// the most energy, by Goertzel's single-frequency transform.
+int peak_frequency(const std::vector<int16_t>& samples, long first, long frames) {
+  int best = kLowestScanned;
+  double best_power = -1;
+  for (int f = kLowestScanned; f <= kHighestScanned; ++f) {
+    const double k = 2 * std::cos(2 * M_PI * f / kRate);
+    double s1 = 0;
+    double s2 = 0;
+    for (long i = first; i < first + frames; ++i) {
+      const double s0 = samples[i * kChannels] + k * s1 - s2;
+      s2 = s1;
+      s1 = s0;
+    }
+    const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
+    if (power > best_power) best_power = power, best = f;
+  }
+  return best;
+}
+
+struct pitch_case {
+  std::string name;
+  int rate;
+  int channels;
+};
+
+void PrintTo(const pitch_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class Pitch : public ::testing::TestWithParam<pitch_case> {};
+
+TEST_P(Pitch, A440HzToneIsPlayedAt440Hz) {
+  const pitch_case& c = GetParam();
+  x_server server(kScreen);
+  work_folder folder;
+  const std::string track = tone_track(folder, c.rate, c.channels, 3);
+  ASSERT_FALSE(track.empty()) << "sox cannot make the track";
+  folder.write_data_file(kMusicName, track);
+  const std::string played_path = folder.path() + "/played.raw";
+  demo_run run(kWindowProgram, server.display(), folder,
+               {{"SDL_AUDIODRIVER", "disk"},
+                {"SDL_DISKAUDIOFILE", played_path},
+                {"SDL_DISKAUDIODELAY", kDiskDelayMs}});
+  ASSERT_TRUE(run.wait_until_running()) << run.process().error_text();
+  std::this_thread::sleep_for(kToneListenFor);
+  ASSERT_TRUE(run.leave_with_escape());
+  EXPECT_EQ(run.process().exit_status(), 0);
+  EXPECT_EQ(run.process().error_text(), "");
+  const std::vector<int16_t> played = samples_in(played_path);
+  const long first = first_frame_reaching(played, kAudibleLevel);
+  ASSERT_GE(first, 0) << "the tone was not played";
+  ASSERT_GE(static_cast<long>(played.size() / kChannels), first + kSettleFrames + kAnalysedFrames)
+      << "too little of the tone was played";
+  const int peak = peak_frequency(played, first + kSettleFrames, kAnalysedFrames);
+  EXPECT_NEAR(peak, kTone, kMostPitchError);
+  std::printf("[figures] pitch: a 440 Hz tone at %d Hz, %d channel(s), is played at %d Hz\n",
+              c.rate, c.channels, peak);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rates, Pitch,
+    ::testing::Values(pitch_case{"Stereo48kHz", 48000, 2}, pitch_case{"Stereo8kHz", 8000, 2},
+                      pitch_case{"Stereo22kHz", 22050, 2}, pitch_case{"Stereo96kHz", 96000, 2},
+                      pitch_case{"Stereo192kHz", 192000, 2}, pitch_case{"Mono48kHz", 48000, 1}),
+    [](const auto& info) { return info.param.name; });
+
+// A track whose header claims a rate or a channel count: sox encodes a short tone at 8 kHz, and
+// the header is then made to claim `rate` (0: as encoded) with its checksum mended; or sox encodes
+// `channels` channels (0: two, with the header then claiming none).
+struct edge_case {
+  std::string name;
+  uint32_t rate;
+  int channels;
+  std::string says;  // the refusal's words, or "" when the track plays without a word
+};
+
+void PrintTo(const edge_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class AnyTrack : public ::testing::TestWithParam<edge_case> {};
+
+constexpr int kEncodedRate = 8000;
+constexpr double kEdgeSeconds = 0.2;
+
+TEST_P(AnyTrack, PlaysOrIsRefusedInOneLineAndNeverCrashes) {
+  const edge_case& c = GetParam();
+  x_server server(kScreen);
+  work_folder folder;
+  std::string track = tone_track(folder, kEncodedRate, c.channels == 0 ? 2 : c.channels,
+                                 c.rate == 0 ? kEdgeSeconds : kEdgeSeconds / 8);
+  ASSERT_FALSE(track.empty()) << "sox cannot make the track";
+  if (c.rate != 0) track = ogg_claiming_rate(track, c.rate);
+  if (c.channels == 0) track = ogg_claiming_channels(track, 0);
+  folder.write_data_file(kMusicName, track);
+  const std::string played_path = folder.path() + "/played.raw";
+  demo_run run(kWindowProgram, server.display(), folder,
+               {{"SDL_AUDIODRIVER", "disk"},
+                {"SDL_DISKAUDIOFILE", played_path},
+                {"SDL_DISKAUDIODELAY", kDiskDelayMs}});
+  ASSERT_TRUE(run.wait_until_running(60s)) << run.process().error_text();
+  ASSERT_TRUE(run.leave_with_escape());
+  EXPECT_EQ(run.process().end_signal(), 0);
+  EXPECT_EQ(run.process().exit_status(), 0);
+  const std::vector<std::string> lines = lines_of(run.process().error_text());
+  if (c.says.empty()) {
+    EXPECT_EQ(run.process().error_text(), "");
+  } else {
+    ASSERT_EQ(lines.size(), 1u) << run.process().error_text();
+    EXPECT_NE(lines[0].find("no sound: " + folder.data_file(kMusicName)), std::string::npos)
+        << lines[0];
+    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Claims, AnyTrack,
+    ::testing::Values(edge_case{"Rate1Hz", 1, 2, ""}, edge_case{"Rate25Hz", 25, 2, ""},
+                      edge_case{"Rate43Hz", 43, 2, ""}, edge_case{"Rate86HzMono", 86, 1, ""},
+                      edge_case{"Rate1000Hz", 1000, 2, ""}, edge_case{"Rate384kHz", 384000, 2, ""},
+                      edge_case{"Rate384001Hz", 384001, 2, "above the 384000 Hz the demo takes"},
+                      edge_case{"RateOf32Bits", 4294967295u, 2, "above the 384000 Hz"},
+                      edge_case{"NoChannels", 0, 0, "is not an Ogg Vorbis stream"},
+                      edge_case{"OneChannel", 0, 1, ""}, edge_case{"TwoChannels", 0, 2, ""},
+                      edge_case{"ThreeChannels", 0, 3, ""}, edge_case{"FiveChannels", 0, 5, ""},
+                      edge_case{"SevenChannels", 0, 7, ""}, edge_case{"EightChannels", 0, 8, ""},
+                      edge_case{"ChannelsOf255", 0, 255, ""}),
+    [](const auto& info) { return info.param.name; });
+
+// ---- The capture's sound is the show's ----------------------------------------------------------
+
+constexpr auto kCaptureLimit = 120s;
+
+// The sound of `video` as ffmpeg decodes it: 16-bit mono at 44.1 kHz.
+std::vector<int16_t> video_sound(const std::string& video) {
+  spawned_process ffmpeg(launch_options{
+      "ffmpeg",
+      {"-v", "error", "-i", video, "-map", "0:a", "-ac", "1", "-ar", "44100", "-f", "s16le", "-"},
+      "",
+      {},
+      {}});
+  if (!ffmpeg.wait_for_end(kCaptureLimit)) return {};
+  const std::string bytes = ffmpeg.output_text();
+  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
+  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
+  return samples;
+}
+
+// A capture of the show's first second into video.mp4 in `folder`; its sound, or nothing after a
+// failure is recorded. Only the video is left beside the data.
+std::vector<int16_t> captured_sound(const std::string& display, const work_folder& folder,
+                                    std::string* errors) {
+  demo_run run(kCaptureProgram, display, folder, {}, {"--to", "1500", "video.mp4"});
+  EXPECT_TRUE(run.process().wait_for_end(kCaptureLimit)) << "the capture hangs";
+  EXPECT_EQ(run.process().exit_status(), 0) << run.process().error_text();
+  *errors = run.process().error_text();
+  std::vector<std::string> left = folder_entries(folder.path());
+  EXPECT_EQ(left, (std::vector<std::string>{"data", "video.mp4"}));
+  return video_sound(folder.path() + "/video.mp4");
+}
+
+struct video_sound_case {
+  std::string name;
+  std::function<void(const work_folder&)> place;
+  std::string says;  // the show's one line about the track; "" when it plays it
+  bool silent;       // else: the same sound as the shipped track's video
+};
+
+void PrintTo(const video_sound_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class VideoSound : public ::testing::TestWithParam<video_sound_case> {};
+
+TEST_P(VideoSound, IsWhatTheShowPlays) {
+  const video_sound_case& c = GetParam();
+  x_server server(kScreen);
+  work_folder shipped;
+  std::string shipped_errors;
+  const std::vector<int16_t> reference = captured_sound(server.display(), shipped, &shipped_errors);
+  work_folder folder;
+  c.place(folder);
+  if (HasFatalFailure()) return;
+  std::string errors;
+  const std::vector<int16_t> sound = captured_sound(server.display(), folder, &errors);
+  ASSERT_FALSE(sound.empty()) << "the video has no sound";
+  std::vector<std::string> lines;
+  for (const std::string& line : lines_of(errors))
+    if (line.find("no sound: ") != std::string::npos) lines.push_back(line);
+  if (c.says.empty()) {
+    EXPECT_TRUE(lines.empty()) << errors;
+  } else {
+    ASSERT_EQ(lines.size(), 1u) << errors;
+    EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
+  }
+  int peak = 0;
+  for (const int16_t s : sound) peak = std::max(peak, std::abs(int{s}));
+  if (c.silent) {
+    EXPECT_EQ(peak, 0) << "the video of a silent show has sound";
+  } else {
+    EXPECT_EQ(sound, reference) << "the video's sound is not the shipped track's";
+    EXPECT_GE(peak, kAudibleLevel);
+  }
+  std::printf("[figures] video sound, %s: %zu samples, peak %d\n", c.name.c_str(), sound.size(),
+              peak);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tracks, VideoSound,
+    ::testing::Values(
+        video_sound_case{"ARefusedTrack",
+                         [](const work_folder& f) {
+                           f.write_data_file(
+                               kMusicName,
+                               ogg_claiming_rate(read_file(f.data_file(kMusicName)), 384001));
+                         },
+                         "above the 384000 Hz the demo takes", true},
+        video_sound_case{"NoTrack", [](const work_folder& f) { f.remove_data_file(kMusicName); },
+                         "cannot open", true},
+        // A second link after the shipped one: the show plays the first.
+        video_sound_case{"AChainedTrack",
+                         [](const work_folder& f) {
+                           const std::string link = tone_track(f, kEncodedRate, 2, 1);
+                           ASSERT_FALSE(link.empty()) << "sox cannot make the track";
+                           std::filesystem::remove(f.path() + "/tone.ogg");
+                           f.write_data_file(kMusicName, read_file(f.data_file(kMusicName)) + link);
+                         },
+                         "", false}),
+    [](const auto& info) { return info.param.name; });
 
 }  // namespace

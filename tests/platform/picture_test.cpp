@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include <png.h>
+#include <zlib.h>
 
 #include "platform/platform.h"
 #include "platform/png_header.h"
@@ -120,6 +125,144 @@ TEST(LoadPicture, RefusesWhatItMustNotDecode) {
     EXPECT_EQ(Load_Picture(path, &error), nullptr) << c.name;
     EXPECT_NE(error.find(path), std::string::npos) << error;
     EXPECT_NE(error.find(c.says), std::string::npos) << error;
+  }
+}
+
+// ---- Grey pictures with a transparent shade, and damaged files ----------------------------------
+
+// Writes a `width` × `height` PNG file of `colour_type` (PNG_COLOR_TYPE_GRAY or _RGBA) and
+// `bit_depth` bits a channel, whose rows `rows` gives, with a tRNS chunk naming the grey
+// `transparent` as transparent when `transparent` >= 0. libpng's simplified API writes no tRNS.
+void write_png_rows(const std::string& path, int width, int height, int bit_depth, int colour_type,
+                    const std::vector<std::vector<png_byte>>& rows, int transparent) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  ASSERT_NE(file, nullptr) << path;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+    FAIL() << "libpng cannot write " << path;
+  }
+  png_init_io(png, file);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height),
+               bit_depth, colour_type, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
+  png_color_16 shade{};
+  shade.gray = static_cast<png_uint_16>(transparent);
+  if (transparent >= 0) png_set_tRNS(png, info, nullptr, 0, &shade);
+  png_write_info(png, info);
+  for (const std::vector<png_byte>& row : rows) png_write_row(png, row.data());
+  png_write_end(png, info);
+  png_destroy_write_struct(&png, &info);
+  std::fclose(file);
+}
+
+// The colour words of a loaded picture, as 0xRRGGBB.
+std::vector<Uint32> colours_of(SDL_Surface* picture) {
+  std::vector<Uint32> colours;
+  for (int y = 0; y < picture->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+    for (int x = 0; x < picture->w; ++x) {
+      Uint32 word;
+      std::memcpy(&word, row + 4 * x, sizeof word);
+      Uint8 r, g, b;
+      SDL_GetRGB(word, picture->format, &r, &g, &b);
+      colours.push_back(Uint32{r} << 16 | Uint32{g} << 8 | b);
+    }
+  }
+  return colours;
+}
+
+// A grey picture whose one transparent shade is 0, at 8 and 16 bits, and the same picture saved as
+// RGBA (each grey in red, green and blue; alpha 0 where the grey is the transparent one): the
+// painters must get the same colours from both.
+TEST(LoadPicture, AGreyPictureWithATransparentShadeIsTheSameAsItsRgbaTwin) {
+  const work_folder folder(false);
+  const int transparent = 0;
+  std::vector<std::vector<png_byte>> rgba_rows;
+  for (int y = 0; y < kHeight; ++y) {
+    std::vector<png_byte> row;
+    for (int x = 0; x < kWidth; ++x) {
+      const png_byte grey = static_cast<png_byte>((x * 7 + y * 3) & 0xFF);
+      row.insert(row.end(), {grey, grey, grey, static_cast<png_byte>(grey == 0 ? 0 : 0xFF)});
+    }
+    rgba_rows.push_back(row);
+  }
+  const std::string rgba_path = folder.path() + "/rgba.png";
+  write_png_rows(rgba_path, kWidth, kHeight, 8, PNG_COLOR_TYPE_RGBA, rgba_rows, -1);
+  std::string error;
+  SDL_Surface* rgba = Load_Picture(rgba_path, &error);
+  ASSERT_NE(rgba, nullptr) << error;
+  const std::vector<Uint32> expected = colours_of(rgba);
+  SDL_FreeSurface(rgba);
+
+  for (const int bits : {8, 16}) {
+    SCOPED_TRACE(bits);
+    std::vector<std::vector<png_byte>> rows;
+    for (int y = 0; y < kHeight; ++y) {
+      std::vector<png_byte> row;
+      for (int x = 0; x < kWidth; ++x) {
+        const png_byte grey = rgba_rows[y][4 * x];
+        row.push_back(grey);
+        if (bits == 16) row.push_back(grey);  // grey × 257: the same shade at 16 bits
+      }
+      rows.push_back(row);
+    }
+    const std::string path = folder.path() + "/grey" + std::to_string(bits) + ".png";
+    write_png_rows(path, kWidth, kHeight, bits, PNG_COLOR_TYPE_GRAY, rows, transparent);
+    SDL_Surface* grey = Load_Picture(path, &error);
+    ASSERT_NE(grey, nullptr) << error;
+    ASSERT_EQ(grey->format->BytesPerPixel, 4);
+    EXPECT_EQ(colours_of(grey), expected);
+    SDL_FreeSurface(grey);
+  }
+}
+
+// Each kind of damage is named: a PNG file whose compressed pixels, chunk checksum or header are
+// damaged, or which is cut short, gives a line that says which.
+TEST(LoadPicture, EachKindOfDamageGivesItsOwnReason) {
+  const work_folder folder(false);
+  const std::string good_path = folder.path() + "/good.png";
+  write_pattern_png(good_path, png_layout::rgb, kWidth, kHeight);
+  const std::string good = read_file(good_path);
+  const size_t idat = good.find("IDAT");
+  ASSERT_NE(idat, std::string::npos);
+  const auto mend_crc = [](std::string* png, size_t type_at, size_t length) {
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(png->data() + type_at),
+                            static_cast<uInt>(4 + length));
+    for (int i = 0; i < 4; ++i)
+      (*png)[type_at + 4 + length + i] = static_cast<char>(crc >> (24 - 8 * i));
+  };
+  const size_t idat_length =
+      static_cast<unsigned char>(good[idat - 2]) << 8 | static_cast<unsigned char>(good[idat - 1]);
+  std::string bad_checksum = good;
+  bad_checksum[idat + 4 + idat_length] ^= 0x55;  // the chunk's CRC
+  std::string bad_data = good;
+  bad_data[idat + 4] ^= 0xFF;  // the zlib header, with the chunk's CRC mended
+  mend_crc(&bad_data, idat, idat_length);
+  std::string bad_header = good;
+  bad_header[8 + 8 + 8] = 3;  // a bit depth of 3, with the chunk's CRC mended
+  mend_crc(&bad_header, 12, 13);
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* says;
+  } cases[] = {
+      {"checksum", bad_checksum, "CRC error"},
+      {"compressed data", bad_data, "IDAT: invalid"},
+      {"header", bad_header, "Invalid IHDR data"},
+      {"cut short", good.substr(0, idat + 4 + idat_length / 2), "IDAT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = folder.path() + "/" + c.name + ".png";
+    folder.write_file(std::string(c.name) + ".png", c.bytes);
+    std::string error;
+    EXPECT_EQ(Load_Picture(path, &error), nullptr);
+    EXPECT_NE(error.find(path + ": the PNG file is damaged: "), std::string::npos) << error;
+    EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    EXPECT_EQ(error.find("Error reading the PNG file"), std::string::npos) << error;
   }
 }
 

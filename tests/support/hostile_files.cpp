@@ -15,6 +15,7 @@ constexpr size_t kOggSegmentCountAt = 26;
 constexpr size_t kOggHeaderBytes = 27;
 constexpr unsigned char kEndOfStream = 0x04;
 constexpr size_t kVorbisChannelsAt = 11;  // in the identification packet
+constexpr size_t kVorbisRateAt = 12;
 
 uint32_t png_crc(const std::string& bytes) {
   uint32_t crc = 0xFFFFFFFFu;
@@ -89,10 +90,30 @@ std::string ogg_claiming_samples(const std::string& track, int64_t samples) {
   return b;
 }
 
+std::string ogg_counting_no_samples(const std::string& track) {
+  std::string b = track;
+  for (size_t at = 0; at + kOggHeaderBytes <= b.size() && b.compare(at, 4, "OggS") == 0;
+       at += page_size(b, at)) {
+    const bool headers = b.compare(at + kOggGranuleAt, 8, std::string(8, '\0')) == 0;
+    if (headers) continue;  // the header pages count 0
+    b.replace(at + kOggGranuleAt, 8, le(UINT64_MAX, 8));
+    mend_ogg_checksum(b, at);
+  }
+  return b;
+}
+
 std::string ogg_claiming_channels(const std::string& track, int channels) {
   std::string b = track;
   const size_t packet = kOggHeaderBytes + static_cast<unsigned char>(b[kOggSegmentCountAt]);
   b[packet + kVorbisChannelsAt] = static_cast<char>(channels);
+  mend_ogg_checksum(b, 0);
+  return b;
+}
+
+std::string ogg_claiming_rate(const std::string& track, uint32_t rate) {
+  std::string b = track;
+  const size_t packet = kOggHeaderBytes + static_cast<unsigned char>(b[kOggSegmentCountAt]);
+  b.replace(packet + kVorbisRateAt, 4, le(rate, 4));
   mend_ogg_checksum(b, 0);
   return b;
 }

@@ -15,8 +15,15 @@ std::string png_claiming(uint32_t width, uint32_t height, int bit_depth = 8, int
 // that claims to play that many samples.
 std::string ogg_claiming_samples(const std::string& track, int64_t samples);
 
+// The Ogg Vorbis `track` with no page counting its samples (every granule position after the
+// headers' pages -1, as on pages where no packet ends): a stream whose length cannot be known.
+std::string ogg_counting_no_samples(const std::string& track);
+
 // The Ogg Vorbis `track` with its identification header claiming `channels` channels.
 std::string ogg_claiming_channels(const std::string& track, int channels);
+
+// The Ogg Vorbis `track` with its identification header claiming a rate of `rate` samples a second.
+std::string ogg_claiming_rate(const std::string& track, uint32_t rate);
 
 // A WAV file of `seconds` of 8 kHz mono silence.
 std::string wav_silence(int seconds);

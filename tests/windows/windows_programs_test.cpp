@@ -577,7 +577,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the video is a Windows ffmpeg.exe's (from Debian's sources, scripts/build-windows-ffmpeg.sh),
 // put beside the programs as a user would, fed through the capture's pipe. The programs lie in a
 // folder whose name the ANSI code page cannot spell, and the capture starts from the folder above
-// it: the music and ffmpeg.exe are found beside the program, and ffmpeg is handed the music's path.
+// it: the music and ffmpeg.exe are found beside the program, and ffmpeg is handed the show's sound
+// as a WAV file beside the output.
 TEST(CaptureVideo, WithAnFfmpegExeBesideItHoldsTheShowsFramesAndMusic) {
   if (std::string(kWindowsFfmpeg).empty()) GTEST_SKIP() << "no ffmpeg.exe given to the build";
   wine_screen screen(kScreen, true, kForeignFolder);

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "platform/messages.h"
@@ -36,6 +37,23 @@ constexpr int kHeapMapBytes = 16 << 20;    // blocks below 16 MB come from the h
 constexpr long kRasterThreadsPerCore = 2;
 constexpr long kMostRasterThreads = 16;  // llvmpipe's own limit
 
+constexpr Uint32 kGreyMask = 0x00FF;  // a grey-and-alpha pixel's grey, in the machine's order
+constexpr Uint32 kAlphaOfGreyMask = 0xFF00;
+
+constexpr char kLibpngError[] = "libpng error: ";  // how libpng starts the line of its error
+
+// libpng's reason for giving up, from what it wrote on standard error, or "".
+std::string libpng_reason(const std::string& said) {
+  std::string reason;
+  for (size_t at = said.find(kLibpngError); at != std::string::npos;
+       at = said.find(kLibpngError, at + 1)) {
+    const size_t start = at + std::strlen(kLibpngError);
+    const size_t end = said.find('\n', start);
+    reason = said.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  }
+  return reason;
+}
+
 // True when the painters can read `surface` as it is: 4-byte pixels, no palette, channels of at
 // most 8 bits.
 bool paintable(const SDL_Surface* surface) {
@@ -44,8 +62,37 @@ bool paintable(const SDL_Surface* surface) {
          f->Bloss <= 8;
 }
 
+// SDL_image gives a grey picture with a transparent shade (tRNS), of 8 or 16 bits, as 2-byte
+// pixels of grey and alpha, whose masks name them red and green. No other PNG layout comes as
+// 2-byte pixels.
+bool grey_and_alpha(const SDL_Surface* surface) {
+  const SDL_PixelFormat* f = surface->format;
+  return f->BytesPerPixel == 2 && f->palette == nullptr && f->Rmask == kGreyMask &&
+         f->Gmask == kAlphaOfGreyMask;
+}
+
+// A copy of a grey-and-alpha `surface` as 32-bit 0x00RRGGBB pixels: each grey in all three.
+SDL_Surface* grey_to_32_bits(SDL_Surface* surface) {
+  SDL_Surface* converted = SDL_CreateRGBSurface(SDL_SWSURFACE, surface->w, surface->h, 32,
+                                                0x00FF0000, 0x0000FF00, 0x000000FF, 0);
+  if (converted == nullptr) return nullptr;
+  for (int y = 0; y < surface->h; ++y) {
+    const auto* in = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+    auto* out =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(converted->pixels) + y * converted->pitch);
+    for (int x = 0; x < surface->w; ++x) {
+      Uint16 pixel;
+      std::memcpy(&pixel, in + 2 * x, sizeof pixel);
+      const Uint32 grey = pixel & kGreyMask;
+      out[x] = grey << 16 | grey << 8 | grey;
+    }
+  }
+  return converted;
+}
+
 // A copy of `surface` as 32-bit 0x00RRGGBB pixels, colour for colour; keys and alpha are ignored.
 SDL_Surface* to_32_bits(SDL_Surface* surface) {
+  if (grey_and_alpha(surface)) return grey_to_32_bits(surface);
   SDL_SetColorKey(surface, 0, 0);
   SDL_SetAlpha(surface, 0, 0);
   SDL_Surface* format_source =
@@ -126,13 +173,18 @@ SDL_Surface* Load_Picture(const std::string& path, std::string* error) {
     return nullptr;
   }
   SDL_Surface* loaded;
+  std::string said;
   {
-    const Quiet_Stderr quiet;  // libpng's own line about a damaged file would come before ours
+    // libpng's own line about a damaged file would come before ours: kept for our line instead.
+    const Quiet_Stderr quiet(&said);
     loaded = IMG_LoadPNG_RW(stream);
   }
   SDL_RWclose(stream);
   if (loaded == nullptr) {
-    *error = "cannot load " + path + ": " + IMG_GetError();
+    // SDL_image says "Error reading the PNG file." for every kind of damage; libpng names it.
+    const std::string reason = libpng_reason(said);
+    *error = "cannot load " + path + ": " +
+             (reason.empty() ? std::string(IMG_GetError()) : "the PNG file is damaged: " + reason);
     return nullptr;
   }
   if (loaded->w <= 0 || loaded->h <= 0) {

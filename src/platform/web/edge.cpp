@@ -215,14 +215,10 @@ bool Open_Audio(int rate, Uint16 format, int channels, int chunk_frames, std::st
   return true;
 }
 
-// emscripten's Mix_QuerySpec only throws; this one answers as SDL_mixer does: 1 and the opened
-// device's settings, or 0 when the device is not open.
-extern "C" int Mix_QuerySpec(int* rate, Uint16* format, int* channels) {
-  if (!audio_spec.open) return 0;
-  *rate = audio_spec.rate;
-  *format = audio_spec.format;
-  *channels = audio_spec.channels;
-  return 1;
+bool Opened_Audio_Format(Audio_Format* format) {
+  if (!audio_spec.open) return false;
+  *format = {audio_spec.rate, audio_spec.channels, audio_spec.format};
+  return true;
 }
 
 // The program's memory only grows in the browser: there is nothing to tune.

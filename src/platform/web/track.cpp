@@ -7,7 +7,9 @@
 // wait return to the browser), then hands the decoded sound to the emulation as one of its
 // chunks. The browser is handed the Ogg stream alone, and only once its pages show that it is
 // whole and of a length within the demo's bounds (platform/track_file.h). A track that is not,
-// or that the browser cannot decode, is damaged data: the page is told, and says so.
+// or that the browser cannot decode, is damaged data: the page is told, and says so. The
+// browser's decoder resamples the track to the page's audio context itself and its mixer
+// down-mixes it, so the mixer's format plays no part here.
 //
 // The music keeps to the show's clock. A browser may hold the audio context back (suspended) when
 // the track starts, and play it only after a later tap: the source started at that moment would
@@ -67,10 +69,10 @@ EM_JS(void, keep_tracks_in_step, (), {
 
 }  // namespace
 
-Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
+Mix_Chunk* Load_Track(const std::string& path, const Audio_Format&, std::string* error) {
   Track_Stream track;
   if (!Read_Track_Stream(path, &track, error) ||
-      !Track_Fits(path, track.facts, kBrowserGrowth, error)) {
+      !Track_Fits(path, track.facts, kBrowserGrowth, 0, error)) {
     Tell_Page_Damaged(path, *error);
     return nullptr;
   }
