@@ -30,7 +30,7 @@ while read -r line; do
   for folder in $line; do layer[$folder]=$n; done
   n=$((n + 1))
 done <"$root/src/LAYERS"
-layer[tools]=-1  # the data generator stands above everything; it uses only the PNG writer
+layer[tools]=-1  # the data generator stands above everything, yet uses only the PNG writer
 
 bad=0
 check_file() {
@@ -56,7 +56,10 @@ check_file() {
         bad=1
       fi
     fi
-    if [ -z "${layer[$target]+x}" ]; then
+    if [ "$own" = tools ] && [ "$target" != png ]; then
+      echo "$file:$number: tools/ may include only from png/: $text"
+      bad=1
+    elif [ -z "${layer[$target]+x}" ]; then
       echo "$file:$number: includes from $target/, which src/LAYERS does not list: $text"
       bad=1
     elif [ "$target" != "$own" ] && [ "${layer[$target]}" -le "${layer[$own]}" ]; then

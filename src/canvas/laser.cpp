@@ -1,7 +1,5 @@
-// Laser lines: the polyline table, the glow colours and the whole painting.
+// Laser lines: the polyline table and the glow colours.
 #include "canvas/laser.h"
-
-#include "canvas/line.h"
 
 const laser_point viiva[kLaserPoints] = {{0, 0},    {50, -100}, {100, -50},
                                          {200, 10}, {300, 70},  {400, -30}};
@@ -24,10 +22,4 @@ std::uint32_t glow_color(int distance) {
   const int green = static_cast<int>(share * kGlowGreenScale);
   return static_cast<std::uint32_t>(
       static_cast<int>(share * kGlowBlueScale + static_cast<float>(kGreenStep * green) + kGlowRed));
-}
-
-void paint_laser(const canvas_view& canvas, int phase) {
-  for_each_laser_line(phase, [&](std::uint32_t color, int x1, int y1, int x2, int y2) {
-    draw_line_pixels(canvas, phase, color, x1, y1, x2, y2);
-  });
 }

@@ -2,6 +2,7 @@
 // right, within every two-second cycle.
 #pragma once
 
+#include "canvas/line.h"
 #include "canvas/pixels.h"
 
 // A point of the laser polyline: column x and row y + kLaserRowOffset on the canvas.
@@ -45,5 +46,16 @@ void for_each_laser_line(int phase, Line&& line) {
   }
 }
 
-// Paints the whole laser for `phase` into the canvas.
-void paint_laser(const canvas_view& canvas, int phase);
+// Paints the whole laser for `phase` into the canvas: its 185 lines in drawing order, each drawn by
+// draw_line_pixels, and each line's colour told to `before_line(color)` first (the show keeps it
+// in intro::line_color). The show, its tests and the benchmark all paint the laser here.
+template <typename BeforeLine>
+void paint_laser(const canvas_view& canvas, int phase, BeforeLine&& before_line) {
+  for_each_laser_line(phase, [&](std::uint32_t color, int x1, int y1, int x2, int y2) {
+    before_line(color);
+    draw_line_pixels(canvas, phase, color, x1, y1, x2, y2);
+  });
+}
+inline void paint_laser(const canvas_view& canvas, int phase) {
+  paint_laser(canvas, phase, [](std::uint32_t) {});
+}

@@ -17,7 +17,7 @@
 
 namespace {
 
-// Reveal thresholds, in thirds of a millisecond of laser phase.
+// Reveal thresholds, in steps of the window: one column per 3 ms of laser phase.
 constexpr int kPhaseDivisor = 3;       // the window moves one column every 3 ms
 constexpr int kLeftRevealEnd = 400;    // up to here the window grows from the left edge
 constexpr int kRightRevealEnd = 820;   // up to here it grows from the right edge

@@ -10,6 +10,9 @@
 #include <cstdint>
 #include <cstring>
 
+// The side of the show's canvas in pixels: the most a painter reaches in either direction.
+constexpr int kCanvasSide = 512;
+
 // A 32-bit canvas: `pixels` points at row 0 and rows lie `pitch` bytes apart.
 struct canvas_view {
   std::uint8_t* pixels;
@@ -66,14 +69,4 @@ inline void add_to_canvas(const canvas_view& canvas, int column, int row, std::u
   std::memcpy(&word, at, sizeof word);
   word += value;
   std::memcpy(at, &word, sizeof word);
-}
-
-// The canvas word at (column, row).
-inline std::uint32_t canvas_word(const canvas_view& canvas, int column, int row) {
-  std::uint32_t word;
-  std::memcpy(&word,
-              canvas.pixels + static_cast<std::size_t>(row) * canvas.pitch +
-                  4 * static_cast<std::size_t>(column),
-              sizeof word);
-  return word;
 }

@@ -36,8 +36,9 @@ void rotate_picture(const picture_view& picture, float angle, const canvas_view&
   const double cd = c;  // widened before it multiplies: a float product would move pixels
   const int hw = w / 2;
   const int hh = h / 2;
-  const int columns = canvas.width < 512 ? canvas.width : 512;  // the canvas is 512 × 512
-  const int rows = canvas.height < 512 ? canvas.height : 512;
+  // Nothing lands beyond the show's canvas, whatever the view's size.
+  const int columns = canvas.width < kCanvasSide ? canvas.width : kCanvasSide;
+  const int rows = canvas.height < kCanvasSide ? canvas.height : kCanvasSide;
 
   for (int y = 0; y < h; ++y) {
     // Rows start on a 32-bit word: the row offset is taken down to a multiple of 4 bytes.

@@ -132,16 +132,6 @@ void ogg_page_walk::walk(const std::vector<unsigned char>& bytes, bool all) {
   }
 }
 
-ogg_stream_facts ogg_stream_walk(const std::vector<unsigned char>& bytes) {
-  ogg_page_walk walk;
-  walk.walk(bytes, true);
-  return walk.facts();
-}
-
-bool ogg_stream_complete(const std::vector<unsigned char>& bytes) {
-  return ogg_stream_walk(bytes).complete;
-}
-
 std::string cut_short_line(const std::string& path) {
   return path + " is cut short (it does not end like a complete Ogg stream)";
 }

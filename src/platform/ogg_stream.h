@@ -42,11 +42,5 @@ class ogg_page_walk {
   uint32_t serial_ = 0;  // the logical stream the bytes begin with
 };
 
-// The facts of a stream whose bytes are all there.
-ogg_stream_facts ogg_stream_walk(const std::vector<unsigned char>& bytes);
-
-// True when the logical stream that `bytes` begin with reaches its end.
-bool ogg_stream_complete(const std::vector<unsigned char>& bytes);
-
 // The line that says the track at `path` is cut short.
 std::string cut_short_line(const std::string& path);

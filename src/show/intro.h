@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "canvas/pixels.h"
 #include "particles/gravity_particle.h"
 
 class clip_transform;
@@ -19,11 +20,11 @@ class show_error : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-constexpr int kCanvasSize = 512;         // the canvas is 512 × 512 pixels of 32 bits
-constexpr int kPoolSize = 1500;          // particles in each of the four fountains
-constexpr int kMusicVolume = 32;         // a quarter of the mixer's 128
-constexpr Sint32 kShowTimeLeadMs = 500;  // show time starts at half a second
-constexpr Uint32 kShowLengthMs = 59000;  // the run ends once this long has passed since the start
+constexpr int kCanvasSize = kCanvasSide;  // the canvas is 512 × 512 pixels of 32 bits
+constexpr int kPoolSize = 1500;           // particles in each of the four fountains
+constexpr int kMusicVolume = 32;          // a quarter of the mixer's 128
+constexpr Sint32 kShowTimeLeadMs = 500;   // show time starts at half a second
+constexpr Uint32 kShowLengthMs = 59000;   // the run ends once this long has passed since the start
 
 constexpr char kPictureFile[] = "Devil-goat.png";
 constexpr char kMusicFile[] = "organ.ogg";

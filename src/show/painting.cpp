@@ -24,13 +24,15 @@ void intro::rotator(SDL_Surface* source, float angle) {
   rotate_picture(picture_of(source), angle, canvas_of(canvas), layout_of(canvas->format));
 }
 
+// The laser through the one painter the tests and the benchmark time too, line_color set before
+// each of its lines as draw_line would read it.
 void intro::razer() {
-  for_each_laser_line(phase, [this](Uint32 color, int x1, int y1, int x2, int y2) {
-    line_color = color;
-    draw_line(x1, y1, x2, y2);
-  });
+  Lock_Canvas(canvas);
+  paint_laser(canvas_of(canvas), phase, [this](Uint32 color) { line_color = color; });
+  Unlock_Canvas(canvas);
 }
 
+// One line in line_color, as the laser draws each of its own.
 void intro::draw_line(int x1, int y1, int x2, int y2) {
   Lock_Canvas(canvas);
   draw_line_pixels(canvas_of(canvas), phase, line_color, x1, y1, x2, y2);

@@ -1,5 +1,6 @@
 // The painters' colour conversions against SDL itself: decode_channel must give what SDL_GetRGB
 // gives and encode_rgb what SDL_MapRGB gives, for real SDL formats, including one that loses bits.
+// The layouts are worked out from the formats' masks by the test (test_canvas.h).
 #include <SDL/SDL.h>
 #include <gtest/gtest.h>
 
@@ -7,19 +8,15 @@
 #include <vector>
 
 #include "canvas/pixels.h"
-#include "show/painting.h"
+#include "support/named_case.h"
+#include "test_canvas.h"
 
 namespace {
 
-struct format_case {
-  const char* name;
+struct format_case : named_case {
   int bits;
   Uint32 red, green, blue, alpha;  // masks; all 0 lets SDL choose
 };
-void PrintTo(const format_case& f, std::ostream* out) {
-  *out << f.name;
-}
-
 const format_case kFormats[] = {
     {"argb8888", 32, 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
     {"abgr8888", 32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0xFF000000},  // IMG_Load's RGBA PNG
@@ -33,7 +30,7 @@ class conversion_test : public ::testing::TestWithParam<format_case> {
     const format_case& f = GetParam();
     surface_ = SDL_CreateRGBSurface(SDL_SWSURFACE, 1, 1, f.bits, f.red, f.green, f.blue, f.alpha);
     ASSERT_NE(surface_, nullptr) << SDL_GetError();
-    layout_ = layout_of(surface_->format);
+    layout_ = layout_from_masks(surface_->format);
   }
   void TearDown() override { SDL_FreeSurface(surface_); }
 
@@ -73,15 +70,12 @@ TEST_P(conversion_test, encode_equals_sdl_map_rgb) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(formats, conversion_test, ::testing::ValuesIn(kFormats),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(formats, conversion_test, ::testing::ValuesIn(kFormats), by_case_name());
 
 TEST(canvas_format, encodes_as_0x00rrggbb) {
-  SDL_Surface* canvas = SDL_CreateRGBSurface(0, 512, 512, 32, 0, 0, 0, 0);
-  ASSERT_NE(canvas, nullptr);
-  EXPECT_EQ(encode_rgb(layout_of(canvas->format), 0x12, 0x34, 0x56), 0x00123456u);
-  EXPECT_EQ(encode_rgb(layout_of(canvas->format), 255, 255, 255), 0x00FFFFFFu);
-  SDL_FreeSurface(canvas);
+  const rgb_layout canvas = canvas_format().layout();
+  EXPECT_EQ(encode_rgb(canvas, 0x12, 0x34, 0x56), 0x00123456u);
+  EXPECT_EQ(encode_rgb(canvas, 255, 255, 255), 0x00FFFFFFu);
 }
 
 }  // namespace

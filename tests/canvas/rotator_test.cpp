@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "canvas/rotator.h"
+#include "support/named_case.h"
 #include "test_canvas.h"
 
 namespace {
@@ -83,16 +84,11 @@ struct landing {
   int column, row;  // where it lands; off the canvas it is dropped
 };
 
-struct example_case {
-  const char* name;
+struct example_case : named_case {
   int width, height;
   float angle;
   std::vector<landing> landings;  // one for every source pixel
 };
-void PrintTo(const example_case& e, std::ostream* out) {
-  *out << e.name;
-}
-
 const example_case kExamples[] = {
     {"angle_0_4x2",
      4,
@@ -145,12 +141,10 @@ TEST_P(rotator_example, paints_exactly_the_mapped_pixels) {
   EXPECT_TRUE(canvas.guards_intact());
 }
 
-INSTANTIATE_TEST_SUITE_P(examples, rotator_example, ::testing::ValuesIn(kExamples),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(examples, rotator_example, ::testing::ValuesIn(kExamples), by_case_name());
 
 // A 1 × 1 picture lands on (300, 0) at angle 0; its colour is converted to the canvas's layout.
-struct conversion_case {
-  const char* name;
+struct conversion_case : named_case {
   const sdl_format& format;
   Uint32 picture_pixel;
   Uint32 canvas_word;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "canvas/pixels.h"
-#include "show/painting.h"
 
 constexpr int kTestCanvasSide = 512;        // the program's canvas size
 constexpr size_t kGuardWords = 2 * 512;     // two rows' worth of guard words on either side
@@ -74,6 +73,22 @@ class guarded_canvas {
   std::vector<Uint32> words_;
 };
 
+// The painters' layout of a format with these channel masks, worked out here from the masks alone:
+// a channel's shift is the place of its lowest bit, its loss the bits it has fewer than 8. (The
+// show reads SDL's own figures into the same layout; SDL is the reference these tests compare
+// with.)
+inline channel_layout channel_from_mask(Uint32 mask) {
+  Uint8 shift = 0;
+  while (mask != 0 && (mask >> shift & 1u) == 0) ++shift;
+  Uint8 bits = 0;
+  while (shift + bits < 32 && (mask >> (shift + bits) & 1u) != 0) ++bits;
+  return {mask, shift, static_cast<Uint8>(8 - (bits < 8 ? bits : 8))};
+}
+inline rgb_layout layout_from_masks(const SDL_PixelFormat* format) {
+  return {channel_from_mask(format->Rmask), channel_from_mask(format->Gmask),
+          channel_from_mask(format->Bmask), format->Amask};
+}
+
 // A real SDL pixel format with these bits and masks (all masks 0: SDL's default), kept alive by a
 // 1 × 1 surface.
 class sdl_format {
@@ -84,7 +99,7 @@ class sdl_format {
   sdl_format(const sdl_format&) = delete;
   sdl_format& operator=(const sdl_format&) = delete;
   const SDL_PixelFormat* format() const { return surface_->format; }
-  rgb_layout layout() const { return layout_of(surface_->format); }
+  rgb_layout layout() const { return layout_from_masks(surface_->format); }
 
  private:
   SDL_Surface* surface_;

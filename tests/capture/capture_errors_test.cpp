@@ -7,21 +7,17 @@
 #include <vector>
 
 #include "run_capture.h"
+#include "support/named_case.h"
 #include "support/work_folder.h"
 
 namespace {
 
-struct failure_case {
-  const char* name;
+struct failure_case : named_case {
   std::string shell_prefix;
   std::vector<std::string> args;  // "@" stands for the scratch folder
   int exit_code;
   std::string message_part;
 };
-
-void PrintTo(const failure_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class capture_failure : public ::testing::TestWithParam<failure_case> {};
 
@@ -61,6 +57,6 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"BadRate", "", {"--fps", "0", "@/frames/"}, 2, "--fps"},
         failure_case{
             "NoFrameInWindow", "", {"--from", "501", "--to", "539", "@/frames/"}, 2, "no frame"}),
-    [](const ::testing::TestParamInfo<failure_case>& info) { return info.param.name; });
+    by_case_name());
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "support/demo_run.h"
+#include "support/named_case.h"
 #include "support/programs_under_test.h"
 #include "support/test_pictures.h"
 #include "support/x_client.h"
@@ -60,8 +61,7 @@ bool contains(const std::string& text, const std::string& part) {
 }
 
 // The programs a case runs with: the plain build, and the sanitized one when there is one.
-struct program_variant {
-  std::string name;
+struct program_variant : named_case {
   std::string program;
   bool sanitized;
 };
@@ -73,22 +73,13 @@ std::vector<program_variant> window_programs() {
   return variants;
 }
 
-void PrintTo(const program_variant& v, std::ostream* out) {
-  *out << v.name;
-}
-
 // ---- No display ---------------------------------------------------------------------------------
 
-struct display_case {
-  std::string name;
+struct display_case : named_case {
   std::string program;
   bool unset;  // DISPLAY not set at all, rather than naming a server that is not there
   std::vector<std::string> arguments;
 };
-
-void PrintTo(const display_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class NoDisplay : public ::testing::TestWithParam<display_case> {};
 
@@ -125,18 +116,13 @@ INSTANTIATE_TEST_SUITE_P(
                       display_case{"FullscreenUnset", kFullscreenProgram, true, {}},
                       display_case{
                           "CaptureUnset", kCaptureProgram, true, {"--to", "500", "frames/"}}),
-    [](const auto& info) { return info.param.name; });
+    by_case_name());
 
 // ---- Pictures that cannot be shown --------------------------------------------------------------
 
-struct bad_picture_case {
-  std::string name;
+struct bad_picture_case : named_case {
   std::function<void(const work_folder&)> spoil;
 };
-
-void PrintTo(const bad_picture_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class BadPicture : public ::testing::TestWithParam<bad_picture_case> {};
 
@@ -169,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                          [](const work_folder& f) {
                            f.write_data_file(kPictureName, read_file(f.data_file(kMusicName)));
                          }}),
-    [](const auto& info) { return info.param.name; });
+    by_case_name());
 
 TEST(MissingPicture, TheLineNamesEveryPlaceTried) {
   x_server server(kScreen);
@@ -192,17 +178,12 @@ TEST(MissingPicture, TheLineNamesEveryPlaceTried) {
 
 // ---- Pictures in other layouts and sizes --------------------------------------------------------
 
-struct picture_case {
-  std::string name;
+struct picture_case : named_case {
   png_layout layout;
   int width;
   int height;
   bool visible;  // big enough to find on screen (one pixel is not)
 };
-
-void PrintTo(const picture_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 const picture_case kPictureCases[] = {
     {"Palette", png_layout::palette, 256, 256, true}, {"Grey", png_layout::grey, 256, 256, true},
@@ -246,17 +227,12 @@ INSTANTIATE_TEST_SUITE_P(Layouts, OtherPicture,
 
 // ---- No sound -----------------------------------------------------------------------------------
 
-struct sound_case {
-  std::string name;
+struct sound_case : named_case {
   std::function<void(const work_folder&)> spoil;  // may be empty
   std::string audio_driver;                       // "" keeps SDL's dummy driver
   bool warns;
   std::string mentions;  // what the warning names
 };
-
-void PrintTo(const sound_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 long music_size(const work_folder& f) {
   return static_cast<long>(std::filesystem::file_size(f.data_file(kMusicName)));
@@ -313,7 +289,7 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    "", true, kMusicPath},
         sound_case{"NoAudioDevice", nullptr, kNoAudioDriver, true, "audio device"}),
-    [](const auto& info) { return info.param.name; });
+    by_case_name());
 
 // ---- Where the data lies ------------------------------------------------------------------------
 

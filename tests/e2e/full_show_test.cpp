@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "support/demo_run.h"
+#include "support/named_case.h"
 #include "support/programs_under_test.h"
 #include "support/x_client.h"
 #include "support/x_server.h"
@@ -35,8 +36,7 @@ constexpr auto kWindowTimeout = 30s;
 constexpr auto kRunTimeout = 150s;
 constexpr auto kSanitizedRunTimeout = 240s;
 
-struct full_show_case {
-  std::string name;
+struct full_show_case : named_case {
   std::string program;
   bool fullscreen;
   bool sanitized;
@@ -44,10 +44,6 @@ struct full_show_case {
   std::vector<std::pair<std::string, std::string>> environment;
   std::string loads;  // a library the running program must have mapped ("" for none in particular)
 };
-
-void PrintTo(const full_show_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 std::vector<full_show_case> full_show_cases() {
   std::vector<full_show_case> cases{{"Window", kWindowProgram, false, false, false, {}, ""},
@@ -173,6 +169,6 @@ TEST_P(FullShow, RunsTheWholeShowAndEndsByItself) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, FullShow, ::testing::ValuesIn(full_show_cases()),
-                         [](const auto& info) { return info.param.name; });
+                         by_case_name());
 
 }  // namespace

@@ -17,6 +17,7 @@
 
 #include "support/demo_run.h"
 #include "support/hostile_files.h"
+#include "support/named_case.h"
 #include "support/programs_under_test.h"
 #include "support/test_pictures.h"
 #include "support/x_client.h"
@@ -61,18 +62,13 @@ long bytes_read(pid_t pid) {
 
 // ---- Standard descriptors closed at the start ---------------------------------------------------
 
-struct closed_case {
-  std::string name;
+struct closed_case : named_case {
   std::string program;
   std::vector<int> closed;
   bool picture;  // the picture is there
   std::vector<std::string> arguments;
   int status;  // how it ends
 };
-
-void PrintTo(const closed_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class ClosedDescriptor : public ::testing::TestWithParam<closed_case> {};
 
@@ -113,19 +109,14 @@ INSTANTIATE_TEST_SUITE_P(
         closed_case{"CaptureWithoutError", kCaptureProgram, {2}, true, {"--to", "1000", "o/"}, 0},
         closed_case{"CaptureWithoutOutput", kCaptureProgram, {1}, true, {"--to", "1000", "o/"}, 0},
         closed_case{"CaptureWithoutInput", kCaptureProgram, {0}, true, {"--to", "1000", "o/"}, 0}),
-    [](const auto& info) { return info.param.name; });
+    by_case_name());
 
 // ---- Pictures that are refused before they are decoded ------------------------------------------
 
-struct hostile_picture_case {
-  std::string name;
+struct hostile_picture_case : named_case {
   std::function<void(const work_folder&)> place;
   std::string says;
 };
-
-void PrintTo(const hostile_picture_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class HostilePicture : public ::testing::TestWithParam<hostile_picture_case> {};
 
@@ -177,19 +168,14 @@ INSTANTIATE_TEST_SUITE_P(
             "ATrackInstead",
             [](const work_folder& f) { write_picture(f, read_file(f.data_file(kMusicName))); },
             "not a PNG picture"}),
-    [](const auto& info) { return info.param.name; });
+    by_case_name());
 
 // ---- Tracks that are refused before they are decoded --------------------------------------------
 
-struct hostile_track_case {
-  std::string name;
+struct hostile_track_case : named_case {
   std::function<void(const work_folder&)> place;
   std::string says;
 };
-
-void PrintTo(const hostile_track_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class HostileTrack : public ::testing::TestWithParam<hostile_track_case> {};
 
@@ -268,7 +254,7 @@ INSTANTIATE_TEST_SUITE_P(
                              write_track(f, ogg_claiming_channels(shipped_track(f), 255));
                            },
                            "MB to decode (255 channels at 44100 Hz)"}),
-    [](const auto& info) { return info.param.name; });
+    by_case_name());
 
 // ---- Files the user may not read ----------------------------------------------------------------
 
@@ -304,14 +290,9 @@ TEST(UnreadableFile, TheLineSaysPermissionDenied) {
 
 // ---- Data at the bounds -------------------------------------------------------------------------
 
-struct bound_case {
-  std::string name;
+struct bound_case : named_case {
   std::function<void(const work_folder&)> place;  // may be empty: the shipped data
 };
-
-void PrintTo(const bound_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 // A track of `seconds` of a sine tone at `rate` Hz and `channels`, encoded by sox.
 void write_tone(const work_folder& f, int seconds, int rate, int channels) {

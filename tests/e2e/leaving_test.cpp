@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "support/demo_run.h"
+#include "support/named_case.h"
 #include "support/pointer_flood.h"
 #include "support/programs_under_test.h"
 #include "support/x_client.h"
@@ -99,14 +100,9 @@ TEST(Leaving, AnEscapeTapShorterThanAFrameEndsTheRunWithinTwoFrames) {
 }
 
 // Closing the window, with the mouse still or moving fast over it the whole time.
-struct close_case {
-  std::string name;
+struct close_case : named_case {
   int moves_per_second;  // 0: the mouse stays still
 };
-
-void PrintTo(const close_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class Closing : public ::testing::TestWithParam<close_case> {};
 
@@ -141,7 +137,7 @@ TEST_P(Closing, TheCloseRequestEndsTheRunWithinAFewFrames) {
 INSTANTIATE_TEST_SUITE_P(Mouse, Closing,
                          ::testing::Values(close_case{"Still", 0},
                                            close_case{"Moving", kFloodMovesPerSecond}),
-                         [](const auto& info) { return info.param.name; });
+                         by_case_name());
 
 TEST(Leaving, TwentyShortRunsInARowAllEndCleanly) {
   x_server server(kScreen);

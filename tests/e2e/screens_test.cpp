@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/demo_run.h"
+#include "support/named_case.h"
 #include "support/programs_under_test.h"
 #include "support/spawned_process.h"
 #include "support/x_client.h"
@@ -58,8 +59,7 @@ letterbox_look look_at(const screen_image& screen, const window_box& window, int
   return look;
 }
 
-struct screen_case {
-  const char* name;
+struct screen_case : named_case {
   const char* program;
   std::vector<std::string> arguments;
   const char* screen;
@@ -67,10 +67,6 @@ struct screen_case {
   int bar;              // black columns each side
   const char* warning;  // a part of the one warning line, or null for none
 };
-
-std::ostream& operator<<(std::ostream& out, const screen_case& c) {
-  return out << c.name;
-}
 
 class screens_test : public ::testing::TestWithParam<screen_case> {};
 
@@ -159,7 +155,7 @@ INSTANTIATE_TEST_SUITE_P(
                     720,
                     160,
                     nullptr}),
-    [](const auto& info) { return std::string(info.param.name); });
+    by_case_name());
 
 // Resized from outside, as a window manager resizes it when the user drags its edge, the window
 // shows the letterboxed show at its new size, the panels still textured.
@@ -201,23 +197,24 @@ TEST(ResizedWindow, ShowsTheShowLetterboxedAtItsNewSize) {
 // before any window opens.
 TEST(CommandLine, HelpAndAWrongOption) {
   for (const char* program : {kWindowProgram, kFullscreenProgram}) {
-    launch_options help;
-    help.program = program;
-    help.arguments = {"--help"};
-    spawned_process asked(help);
-    ASSERT_TRUE(asked.wait_for_end(10s)) << program;
-    EXPECT_EQ(asked.exit_status(), 0) << program;
-    ASSERT_FALSE(asked.output_lines().empty()) << program;
-    EXPECT_TRUE(contains(asked.output_lines()[0].text, "usage:")) << program;
-    EXPECT_EQ(asked.error_text(), "") << program;
+    // The program run to its end with these arguments alone.
+    const auto run_with = [program](std::vector<std::string> arguments) {
+      launch_options options;
+      options.program = program;
+      options.arguments = std::move(arguments);
+      auto process = std::make_unique<spawned_process>(options);
+      EXPECT_TRUE(process->wait_for_end(10s)) << program;
+      return process;
+    };
+    const auto asked = run_with({"--help"});
+    EXPECT_EQ(asked->exit_status(), 0) << program;
+    ASSERT_FALSE(asked->output_lines().empty()) << program;
+    EXPECT_TRUE(contains(asked->output_lines()[0].text, "usage:")) << program;
+    EXPECT_EQ(asked->error_text(), "") << program;
 
-    launch_options wrong;
-    wrong.program = program;
-    wrong.arguments = {"--bogus"};
-    spawned_process refused(wrong);
-    ASSERT_TRUE(refused.wait_for_end(10s)) << program;
-    EXPECT_EQ(refused.exit_status(), 2) << program;
-    const std::vector<std::string> errors = lines_of(refused.error_text());
+    const auto refused = run_with({"--bogus"});
+    EXPECT_EQ(refused->exit_status(), 2) << program;
+    const std::vector<std::string> errors = lines_of(refused->error_text());
     ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
     EXPECT_TRUE(contains(errors[0], "unknown option --bogus")) << errors[0];
     EXPECT_TRUE(contains(errors[0], "--help")) << errors[0];

@@ -25,6 +25,7 @@
 
 #include "support/demo_run.h"
 #include "support/hostile_files.h"
+#include "support/named_case.h"
 #include "support/programs_under_test.h"
 #include "support/x_server.h"
 
@@ -84,14 +85,9 @@ long mismatches(const std::vector<int16_t>& played, const std::vector<int16_t>& 
 
 // The track as shipped, and with bytes after the end of its stream (a tag, padding or garbage),
 // which do not belong to the music and must not keep it from being played.
-struct track_case {
-  std::string name;
+struct track_case : named_case {
   std::string after;  // appended to the shipped track
 };
-
-void PrintTo(const track_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class Sound : public ::testing::TestWithParam<track_case> {};
 
@@ -165,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(Tracks, Sound,
                          ::testing::Values(track_case{"AsShipped", ""},
                                            track_case{"WithBytesAfterItsEnd",
                                                       std::string(200, '\x5A') + "TAG"}),
-                         [](const auto& info) { return info.param.name; });
+                         by_case_name());
 
 // ---- Any rate, any channel count ----------------------------------------------------------------
 

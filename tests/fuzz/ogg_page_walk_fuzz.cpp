@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const size_t piece = 1 + data[0];
   const std::vector<unsigned char> bytes(data + 1, data + size);
 
-  const ogg_stream_facts whole = ogg_stream_walk(bytes);
+  ogg_page_walk at_once;  // every byte there from the start
+  at_once.walk(bytes, true);
+  const ogg_stream_facts whole = at_once.facts();
   if (whole.complete && (whole.end == 0 || whole.end > bytes.size())) std::abort();
   if (whole.vorbis && (whole.rate == 0 || whole.channels == 0)) std::abort();
 

@@ -15,6 +15,13 @@
 
 namespace {
 
+// The facts of a stream whose bytes are all there, walked at once.
+ogg_stream_facts walk_all(const std::vector<unsigned char>& bytes) {
+  ogg_page_walk walk;
+  walk.walk(bytes, true);
+  return walk.facts();
+}
+
 using bytes = std::vector<unsigned char>;
 
 constexpr size_t kFlagsAt = 5;  // in a page header
@@ -92,7 +99,7 @@ TEST(OggStream, TheStreamDecidesWhateverFollowsIt) {
       {"4 KB of zeros after it", whole + bytes(4096, 0)},
       {"something like a page header after it", whole + fake_page},
   };
-  for (const auto& c : complete) EXPECT_TRUE(ogg_stream_complete(c.track)) << c.name;
+  for (const auto& c : complete) EXPECT_TRUE(walk_all(c.track).complete) << c.name;
 
   bytes unflagged = whole;
   unflagged[last_page_start(whole) + kFlagsAt] &= ~kEndOfStream;
@@ -115,7 +122,7 @@ TEST(OggStream, TheStreamDecidesWhateverFollowsIt) {
       {"the last page damaged (its checksum does not match)", damaged},
       {"halfway, then something like a page header", first(whole, whole.size() / 2) + fake_page},
   };
-  for (const auto& c : cut) EXPECT_FALSE(ogg_stream_complete(c.track)) << c.name;
+  for (const auto& c : cut) EXPECT_FALSE(walk_all(c.track).complete) << c.name;
 }
 
 TEST(OggStream, ReadsTheFile) {
@@ -131,7 +138,7 @@ TEST(OggStream, ReadsTheFile) {
 // whatever follows the stream.
 TEST(OggStream, TellsTheLengthAndWhereTheStreamEnds) {
   const bytes whole = shipped_track();
-  const ogg_stream_facts facts = ogg_stream_walk(whole + garbage(5000));
+  const ogg_stream_facts facts = walk_all(whole + garbage(5000));
   EXPECT_TRUE(facts.vorbis);
   EXPECT_EQ(facts.channels, 2);
   EXPECT_EQ(facts.rate, 44100u);
@@ -153,7 +160,7 @@ TEST(OggStream, TellsTheLengthAndWhereTheStreamEnds) {
     EXPECT_EQ(walk.facts().samples, facts.samples) << piece;
     EXPECT_LE(arrived.size(), whole.size() + piece) << "read past the end page";
   }
-  EXPECT_FALSE(ogg_stream_walk(text("RIFF....WAVEfmt ")).vorbis);
+  EXPECT_FALSE(walk_all(text("RIFF....WAVEfmt ")).vorbis);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "canvas/laser.h"
@@ -25,6 +26,13 @@ struct paint_case {
   int paints;   // how many scenes paint the canvas in the frame
 };
 
+// The canvas word at (column, row) of a 512 × 512 canvas in `words`.
+Uint32 word_at(const std::vector<Uint8>& words, int column, int row) {
+  Uint32 word;
+  std::memcpy(&word, &words[(size_t{4} * row * kCanvasSize) + size_t{4} * column], sizeof word);
+  return word;
+}
+
 // The canvas after `paints` paintings, from empty, of the picture at `angle` and the laser at
 // `phase`, made with the painters directly.
 std::vector<Uint8> painted_canvas(const intro& show, float angle, int phase, int paints) {
@@ -37,8 +45,7 @@ std::vector<Uint8> painted_canvas(const intro& show, float angle, int phase, int
   const canvas_view out{result.data(), 4 * kCanvasSize, kCanvasSize, kCanvasSize};
   for (int row = 0; row < kCanvasSize; ++row) {
     for (int column = 0; column < kCanvasSize; ++column) {
-      for (int i = 0; i < paints; ++i)
-        add_to_canvas(out, column, row, canvas_word(view, column, row));
+      for (int i = 0; i < paints; ++i) add_to_canvas(out, column, row, word_at(once, column, row));
     }
   }
   return result;

@@ -1,9 +1,8 @@
-// The tests' display: the real InitStuff on the X server the test script started.
+// The tests' display, opened once on the X server the test script started (shell_display.cpp or
+// gl_window.cpp says how), and readers of the GL state.
 #include "support/test_display.h"
 
 #include <cstdlib>
-
-#include "shell/shell.h"
 
 namespace {
 
@@ -13,8 +12,7 @@ bool opened = false;
 
 void open_test_display() {
   if (opened) return;
-  setenv("SDL_AUDIODRIVER", "dummy", 0);  // tests never play sound aloud
-  opened = InitStuff(SDL_OPENGL);
+  opened = open_display_once();
   ASSERT_TRUE(opened) << "cannot open the test display (is DISPLAY set?)";
   std::atexit(SDL_Quit);
 }
@@ -48,10 +46,11 @@ std::array<GLfloat, 4> light_vector(GLenum light, GLenum parameter) {
 }
 
 std::vector<Uint8> read_frame() {
-  std::vector<Uint8> pixels(static_cast<size_t>(kScreenWidth) * kScreenHeight * 3);
+  const SDL_Surface* window = SDL_GetVideoSurface();
+  std::vector<Uint8> pixels(static_cast<size_t>(window->w) * window->h * 3);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadBuffer(GL_BACK);
   glFinish();
-  glReadPixels(0, 0, kScreenWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  glReadPixels(0, 0, window->w, window->h, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
   return pixels;
 }

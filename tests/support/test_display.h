@@ -1,5 +1,6 @@
-// A real X display and OpenGL context for the tests that draw, opened exactly as the programs open
-// theirs (the test script starts its own X server), plus small readers of the GL state.
+// A real X display and OpenGL context for the tests that draw (the test script starts its own X
+// server), opened as the programs open theirs or as a plain OpenGL window, plus small readers of
+// the GL state.
 #pragma once
 
 #include <SDL/SDL.h>
@@ -9,9 +10,14 @@
 #include <array>
 #include <vector>
 
-// Opens the 1024 × 768 window, the (dummy) audio device and the fixed GL state once per test
-// program; later calls do nothing. Fails the calling test when there is no display.
+// Opens the 1024 × 768 window once per test program; later calls do nothing. Fails the calling
+// test when there is no display.
 void open_test_display();
+
+// How the test program opens it, by the library it links: test_display (shell_display.cpp) the
+// way the programs do, with the (dummy) audio device and the fixed GL state; test_gl_window
+// (gl_window.cpp) as a plain SDL OpenGL window with GL's initial state. False when it cannot.
+bool open_display_once();
 
 // A test suite whose tests all run inside that display.
 class display_test : public ::testing::Test {

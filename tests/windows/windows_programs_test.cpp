@@ -56,6 +56,27 @@ bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
 }
 
+// Presses Return on the window that `find` gives, as a user does. Wine may put a new window in
+// that one's place as the key arrives, and xdotool then fails: the window is looked for again, up
+// to kBoxAttempts times. True once the key went, or once the program has ended (a window gone
+// because the key reached it, though xdotool may still report it gone); false when the window is
+// gone and the program runs on.
+bool press_return_on(const std::string& display, const spawned_process& program,
+                     const std::function<std::optional<window_box>()>& find) {
+  for (int attempt = 0;; ++attempt) {
+    if (program.ended()) return true;
+    const std::optional<window_box> window = find();
+    if (!window) return program.ended();
+    try {
+      xdotool(display, {"key", "--window", std::to_string(window->id), "Return"});
+      return true;
+    } catch (const std::runtime_error&) {
+      if (attempt == kBoxAttempts) throw;
+      std::this_thread::sleep_for(200ms);
+    }
+  }
+}
+
 // The progress pairs of a stdout.txt, with what is wrong about its lines in `problem`.
 std::vector<progress_pair> pairs_in(const std::string& stdout_txt, std::string* problem) {
   std::vector<output_line> lines;
@@ -233,23 +254,11 @@ std::string line_of_failed_start(wine_screen& screen, const work_folder& working
   EXPECT_TRUE(contains(run->process().error_text(), drawn))
       << "the box's text is not the line: " << errors[0];
   // The user presses Return on the box's OK button (and lets go of it, or the key would stay down
-  // in the X server for the next test). A window that went in the meantime is looked for again;
-  // one that went because the key reached it (xdotool may still report the window gone) has
-  // ended the program.
-  for (int attempt = 0;; ++attempt) {
-    box = wait_for_named_window(*run, screen.x, kMessageBoxName, kStartTimeout);
-    if (!box) {
-      if (run->process().ended()) break;
-      return "";
-    }
-    try {
-      xdotool(screen.server.display(), {"key", "--window", std::to_string(box->id), "Return"});
-      break;
-    } catch (const std::runtime_error&) {
-      if (attempt == kBoxAttempts) throw;
-      std::this_thread::sleep_for(200ms);
-    }
-  }
+  // in the X server for the next test).
+  const bool pressed = press_return_on(screen.server.display(), run->process(), [&] {
+    return wait_for_named_window(*run, screen.x, kMessageBoxName, kStartTimeout);
+  });
+  if (!pressed) return "";
   xdotool(screen.server.display(), {"keyup", "Return"});
   EXPECT_TRUE(run->process().wait_for_end(kEndTimeout));
   EXPECT_EQ(run->process().end_signal(), 0);
@@ -506,17 +515,11 @@ TEST(CaptureProgram, AloneOnItsConsoleItWaitsForEnterBeforeItEnds) {
   }
   ASSERT_TRUE(console.has_value()) << run->process().error_text();
   EXPECT_FALSE(run->process().wait_for_end(kWaitForEnter)) << "it closed without waiting";
-  // Wine may put a new window in the console's place as the key arrives: looked for again.
-  for (int attempt = 0; !run->process().ended(); ++attempt) {
-    try {
-      xdotool(screen.server.display(), {"key", "--window", std::to_string(console->id), "Return"});
-      break;
-    } catch (const std::runtime_error&) {
-      if (attempt == kBoxAttempts) throw;
-      std::this_thread::sleep_for(200ms);
-      if (const std::optional<window_box> again = find_console()) console = again;
-    }
-  }
+  // The console found last, or the one wine put in its place.
+  press_return_on(screen.server.display(), run->process(), [&] {
+    if (const std::optional<window_box> again = find_console()) console = again;
+    return console;
+  });
   ASSERT_TRUE(run->process().wait_for_end(kEndTimeout)) << "Enter did not end it";
   EXPECT_EQ(run->process().exit_status(), 2) << "no output was given";
 }

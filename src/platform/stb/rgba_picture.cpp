@@ -20,8 +20,6 @@ static_assert(STBI_MAX_DIMENSIONS == kLargestPictureSide, "the decoder's bound i
 #define STBI_FAILURE_USERMSG  // reasons for a user ("Image not of any known type, or corrupt")
 #include <stb_image.h>
 
-#include "platform/platform.h"
-
 namespace {
 constexpr int kRgbaChannels = 4;  // bytes a pixel: R, G, B, A
 }  // namespace

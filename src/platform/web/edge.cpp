@@ -1,6 +1,6 @@
 // The browser's edge: messages on the page's console (and, for the reason the show stops, on the
-// page itself), data files in the file system the page preloads, the picture decoded by our own
-// code, the canvas in memory of our own, and no driver or allocator to choose.
+// page itself), data files in the file system the page preloads, the picture decoded by
+// stb_image, the canvas in memory of our own, and no driver or allocator to choose.
 //
 // Two of emscripten's SDL 1.2 emulations would change what the show paints, so the edge keeps
 // them out. The browser's image decoder premultiplies alpha, which alters the colours the
@@ -269,7 +269,7 @@ FILE* Open_Regular_File(const std::string& path, std::string* error) {
     *error = Not_A_File_Line(path, st.st_mode);
     return nullptr;
   }
-  FILE* file = std::fopen(path.c_str(), "rb");
+  FILE* file = Open_File(path, "rb");
   if (file == nullptr) *error = Cannot_Open_Line(path, errno);
   return file;
 }
