@@ -3,9 +3,6 @@
 
 #include <unistd.h>
 
-#include <filesystem>
-#include <system_error>
-
 #include "platform/platform.h"
 
 std::string partial_name(const std::string& path) {
@@ -13,8 +10,7 @@ std::string partial_name(const std::string& path) {
 }
 
 void remove_output(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
+  Remove_All(path);
 }
 
 std::string without_trailing_slashes(const std::string& path) {

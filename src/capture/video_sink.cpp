@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "capture/partial_output.h"
 #include "platform/platform.h"
@@ -37,11 +36,10 @@ std::string seconds(double ms) {
 }
 
 // ffmpeg reads a name as a protocol and a place ("pipe:1.mkv", "tcp://host"): a name of a file is
-// given as a file URL of its absolute path, so that any name means the file of that name.
+// given as a file URL of its absolute path, so that any name means the file of that name. The path
+// stays UTF-8, which ffmpeg takes on every system (on Windows it opens the file by its wide name).
 std::string file_url(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  return "file:" + (ec ? path : absolute.string());
+  return "file:" + Absolute_Path(path);
 }
 
 std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::string& output) {
@@ -58,9 +56,9 @@ std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::st
     const double length_ms = 1000.0 * s.frames / s.fps;
     const double priming_ms = s.matroska ? 1000.0 * kAacPrimingSamples / kAudioRate : 0.0;
     args.insert(args.end(), {"-ss", seconds(s.music_start + priming_ms), "-t", seconds(length_ms),
-                             "-i", file_url(Path_For_Helper(s.music_path)), "-map", "0:v:0", "-map",
-                             "1:a:0", "-filter:a", "volume=" + std::to_string(kMusicGain), "-c:a",
-                             "aac", "-ar", std::to_string(kAudioRate), "-b:a", kAudioBitRate});
+                             "-i", file_url(s.music_path), "-map", "0:v:0", "-map", "1:a:0",
+                             "-filter:a", "volume=" + std::to_string(kMusicGain), "-c:a", "aac",
+                             "-ar", std::to_string(kAudioRate), "-b:a", kAudioBitRate});
   }
   args.insert(args.end(), {"-filter:v", "vflip", "-c:v", "libx264", "-preset", kVideoPreset, "-crf",
                            kVideoQuality, "-pix_fmt", "yuv420p"});
@@ -86,9 +84,9 @@ video_sink::~video_sink() {
 }
 
 bool video_sink::may_take_name(std::string* error) const {
-  std::error_code ec;  // a link counts as something there, even one that leads nowhere
-  if (!std::filesystem::exists(std::filesystem::symlink_status(final_, ec))) return true;
-  if (std::filesystem::is_directory(std::filesystem::status(final_, ec))) {
+  const Path_Kind there = Kind_Of(final_);  // a link that leads nowhere counts as something
+  if (there == Path_Kind::nothing) return true;
+  if (there == Path_Kind::folder) {
     *error = final_ + " is a folder; choose another name for the video";
     return false;
   }
@@ -144,12 +142,26 @@ bool video_sink::finish(std::string* error) {
     abandon();
     return false;
   }
-  if (rename(partial_.c_str(), final_.c_str()) != 0) {
-    *error = "cannot rename " + partial_ + " to " + final_ + ": " + std::strerror(errno);
+  // What ffmpeg wrote: a video holds at least its header, so an empty file is a failure however
+  // ffmpeg ended.
+  const long long size = File_Size(partial_);
+  if (size <= 0) {
+    *error = "ffmpeg wrote nothing into " + final_;
+    abandon();
+    return false;
+  }
+  std::string reason;
+  if (!Rename_Path(partial_, final_, &reason)) {
+    *error = "cannot rename " + partial_ + " to " + final_ + ": " + reason;
     abandon();
     return false;
   }
   partial_.clear();
+  // The name now holds the video, all of it, or the user is told.
+  if (File_Size(final_) != size) {
+    *error = final_ + " is missing or not as ffmpeg wrote it";
+    return false;
+  }
   return true;
 }
 

@@ -74,6 +74,32 @@ bool Is_File(const std::string& path);
 // The file at `path` opened as std::fopen opens it in `mode`, or null with errno set.
 std::FILE* Open_File(const std::string& path, const char* mode);
 
+// What is at `path`: nothing, a regular file, a folder, or something else (a FIFO, a device, a
+// link that leads nowhere). Links are followed.
+enum class Path_Kind { nothing, file, folder, other };
+Path_Kind Kind_Of(const std::string& path);
+
+// The size in bytes of the regular file at `path`, or -1 when there is none.
+long long File_Size(const std::string& path);
+
+// `path` in full: the working folder before a relative path, in the platform's spelling.
+std::string Absolute_Path(const std::string& path);
+
+// Makes the folder `path`; false with the system's reason when it cannot, also when something is
+// there already.
+bool Make_Folder(const std::string& path, std::string* reason);
+
+// Gives the file or folder at `from` the name `to`, replacing a file (never a folder) of that
+// name; false with the system's reason when it cannot.
+bool Rename_Path(const std::string& from, const std::string& to, std::string* reason);
+
+// Removes `path` and, when it is a folder, everything in it. Errors are ignored.
+void Remove_All(const std::string& path);
+
+// The names in the folder `path` (without "." and ".."); false with the system's reason when it
+// cannot be read.
+bool Folder_Names(const std::string& path, std::vector<std::string>* names, std::string* reason);
+
 // ---- Data files ---------------------------------------------------------------------------------
 
 // The places to look for a data file named `name` ("Devil-goat.png"), in full and in the order to

@@ -68,11 +68,6 @@ class child_process {
 // ffmpeg)".
 std::string Install_Hint(const std::string& program);
 
-// The file at `path` (UTF-8) as a helper program takes it on its command line: the path itself on
-// POSIX systems; on Windows, where a command line given as 8-bit text is read in the ANSI code
-// page, that code page's spelling or, for a name it cannot spell, the short (8.3) name.
-std::string Path_For_Helper(const std::string& path);
-
 // Makes a new, empty file at `path`; false with the system's reason when it cannot, also when
 // something is there already.
 bool Create_New_File(const std::string& path, std::string* reason);

@@ -139,10 +139,6 @@ std::string Install_Hint(const std::string& program) {
   return "install it (Debian: apt-get install " + program + ")";
 }
 
-std::string Path_For_Helper(const std::string& path) {
-  return path;
-}
-
 bool Create_New_File(const std::string& path, std::string* reason) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) {

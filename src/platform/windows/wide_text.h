@@ -10,3 +10,7 @@ std::wstring Wide_Text(const std::string& utf8);
 
 // `wide` as UTF-8.
 std::string Utf8_Text(const std::wstring& wide);
+
+// Windows' text for the error code `code` (GetLastError's), as UTF-8 on one line, without its
+// full stop.
+std::string System_Message(unsigned long code);
