@@ -2,6 +2,7 @@
 // or on Windows, where a backslash is how people end a folder name, also '\'.
 #include "capture/capture_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -37,9 +38,15 @@ const char kCaptureHelp[] =
 
 namespace {
 
+// True when `text` ends in `tail` (lower case), in any case: "SHOW.MP4" and "clip.Mkv" are
+// videos, as Windows' own names do not tell the cases apart.
 bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  if (text.size() < tail.size()) return false;
+  for (size_t i = 0; i < tail.size(); ++i) {
+    const char c = text[text.size() - tail.size() + i];
+    if (std::tolower(static_cast<unsigned char>(c)) != tail[i]) return false;
+  }
+  return true;
 }
 
 // The characters that end a folder's name.

@@ -3,6 +3,8 @@
 
 #include <csignal>
 
+#include "platform/tool_services.h"
+
 namespace {
 
 volatile std::sig_atomic_t signalled = 0;
@@ -16,6 +18,7 @@ extern "C" void note_signal(int) {
 void catch_interruptions() {
   std::signal(SIGINT, note_signal);
   std::signal(SIGTERM, note_signal);
+  Catch_Console_End(note_signal);  // a console window closed, on Windows
 }
 
 bool interrupted() {

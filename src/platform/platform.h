@@ -46,6 +46,12 @@ void Set_Program_Voice(const char* invocation, bool console);
 // The name the program's lines start with.
 const std::string& Program_Name();
 
+// Text the user asked for or must read before anything runs (--help; with `error`, a wrong
+// option's line), where the user started the program: standard output, or standard error. A
+// Windows program without a console of its own writes it on the console or the standard handles
+// it was started with, and shows it in a box when there are none (started by a double click).
+void Show_Usage_Text(const std::string& text, bool error);
+
 // One line on standard error, the program's name, ": " and the text: trouble the demo gets over
 // (no sound, a window instead of the full screen).
 void Complain(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -72,6 +72,13 @@ std::string Install_Hint(const std::string& program);
 // something is there already.
 bool Create_New_File(const std::string& path, std::string* reason);
 
+// From here on, the end of the console the program runs in is told as an interruption: on
+// Windows the console's close (its window closed), log-off and shutdown events call `note` with
+// SIGINT, as Ctrl+C does, and the process is kept while Windows lets it (a few seconds) so that it
+// can clean up and end by itself. On POSIX systems a terminal that goes sends SIGHUP instead:
+// nothing to do here.
+void Catch_Console_End(void (*note)(int signal));
+
 // Sets the environment variable `name` to `value` unless it is set already.
 void Set_Environment_Default(const char* name, const char* value);
 

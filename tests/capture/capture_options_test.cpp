@@ -64,7 +64,12 @@ INSTANTIATE_TEST_SUITE_P(
             options(25, 1, kEarliestTime, kLatestTime, "frames/", output_kind::png_folder, true)},
         accepted_case{
             {"pipe:1.mkv", "--replace"},
-            options(25, 1, kEarliestTime, kLatestTime, "pipe:1.mkv", output_kind::mkv, true)}));
+            options(25, 1, kEarliestTime, kLatestTime, "pipe:1.mkv", output_kind::mkv, true)},
+        // Extensions in any case.
+        accepted_case{{"SHOW.MP4"},
+                      options(25, 1, kEarliestTime, kLatestTime, "SHOW.MP4", output_kind::mp4)},
+        accepted_case{{"clip.Mkv"},
+                      options(25, 1, kEarliestTime, kLatestTime, "clip.Mkv", output_kind::mkv)}));
 
 struct refused_case {
   const char* why;

@@ -149,6 +149,8 @@ bool Create_New_File(const std::string& path, std::string* reason) {
   return true;
 }
 
+void Catch_Console_End(void (*)(int)) {}
+
 void Set_Environment_Default(const char* name, const char* value) {
   setenv(name, value, 0);
 }

@@ -4,6 +4,8 @@
 // folder it cannot spell, they find nothing.) Folders are separated by '\'.
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h:
+#include <shellapi.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -47,6 +49,15 @@ std::string Utf8_Text(const std::wstring& wide) {
   std::string utf8(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
   return utf8;
+}
+
+std::vector<std::string> Utf8_Arguments() {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; wide != nullptr && i < count; ++i) arguments.push_back(Utf8_Text(wide[i]));
+  LocalFree(wide);
+  return arguments;
 }
 
 char Folder_Separator() {

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -193,6 +194,29 @@ bool Create_New_File(const std::string& path, std::string* reason) {
   }
   _close(fd);
   return true;
+}
+
+namespace {
+
+void (*note_console_end)(int) = nullptr;
+
+// Runs on a thread of its own, which Windows starts for the event. Ctrl+C and Ctrl+Break are left
+// to the C library's handler (SIGINT). For the others Windows ends the process as soon as this
+// returns: it returns never, and the capture, told, removes its partial output and exits, which
+// ends this thread too. Windows waits for that up to its own limit (5 s after a close).
+BOOL WINAPI on_console_event(DWORD event) {
+  if (event != CTRL_CLOSE_EVENT && event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT)
+    return FALSE;
+  note_console_end(SIGINT);
+  Sleep(INFINITE);
+  return TRUE;
+}
+
+}  // namespace
+
+void Catch_Console_End(void (*note)(int)) {
+  note_console_end = note;
+  SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
 void Set_Environment_Default(const char* name, const char* value) {
