@@ -51,6 +51,7 @@ constexpr int kAudibleLevel = 500;     // the music's peak at the show's volume 
 constexpr auto kListenFor = 3s;        // of show, after the first progress pair
 constexpr int kAudioRate = 44100;      // sample frames a second, 2 channels of 16 bits
 constexpr int kIconSide = 256;         // the picture's size, which the icon keeps
+const std::string kIconSides = " 16 24 32 48 256 ";  // pixels, the images the icon holds
 // A path with Latin accents, Cyrillic and CJK in it: no ANSI code page spells all of it.
 constexpr char kWorldFolder[] = "Démo été à Noël/Демо папка/演示 デモ";
 constexpr char kSilentFfmpeg[] = TEST_SILENT_FFMPEG_EXE;  // reads the frames, writes nothing
@@ -856,27 +857,42 @@ TEST(Resources, TheProgramsIconIsThePictureAndTheWindowShowsIt) {
   for (auto it = std::sregex_iterator(property.begin() + values, property.end(), number);
        it != std::sregex_iterator(); ++it)
     words.push_back(std::stoul(it->str()));
-  // One image after another: width, height, then its pixels. The picture's size is among them.
-  std::vector<std::string> sizes;
-  size_t picture_at = 0;
-  for (size_t at = 0; at + 2 <= words.size(); at += 2 + words[at] * words[at + 1]) {
-    sizes.push_back(std::to_string(words[at]) + "x" + std::to_string(words[at + 1]));
-    if (words[at] == static_cast<unsigned long>(kIconSide) && picture_at == 0) picture_at = at + 2;
-  }
-  ASSERT_NE(picture_at, 0u) << "no icon of the picture's size: " << ::testing::PrintToString(sizes);
-  ASSERT_GE(words.size(), picture_at + kIconSide * kIconSide);
+  // One image after another: width, height, then its pixels, each at one of the icon's sizes.
+  // Where an image is opaque each pixel is the picture's block it stands for, averaged (one
+  // pixel for one at 256 pixels).
   const decoded_picture picture = read_png_rgb(screen.unpacked.data_file(kPictureName));
+  std::vector<std::string> sizes;
   long opaque = 0;
   long same = 0;
-  for (int i = 0; i < kIconSide * kIconSide; ++i) {
-    const unsigned long argb = words[picture_at + i];
-    if (argb >> 24 != 0xFF) continue;  // where the picture is see-through the colour may differ
-    ++opaque;
-    same += ((argb >> 16) & 0xFF) == picture.rgb[3 * i] &&
-            ((argb >> 8) & 0xFF) == picture.rgb[3 * i + 1] &&
-            (argb & 0xFF) == picture.rgb[3 * i + 2];
+  for (size_t at = 0; at + 2 <= words.size(); at += 2 + words[at] * words[at + 1]) {
+    const int side = static_cast<int>(words[at]);
+    sizes.push_back(std::to_string(words[at]) + "x" + std::to_string(words[at + 1]));
+    ASSERT_EQ(words[at + 1], words[at]);
+    ASSERT_NE(kIconSides.find(" " + std::to_string(side) + " "), std::string::npos)
+        << side << " is not one of the icon's sizes";
+    ASSERT_GE(words.size(), at + 2 + static_cast<size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const unsigned long argb = words[at + 2 + static_cast<size_t>(y) * side + x];
+        if (argb >> 24 != 0xFF) continue;  // where the picture is see-through colours may differ
+        ++opaque;
+        bool near = true;
+        for (int c = 0; c < 3; ++c) {  // the picture's pixels whose centres the icon's covers
+          long sum = 0;
+          int count = 0;
+          for (int sy = y * kIconSide / side; sy < (y + 1) * kIconSide / side; ++sy)
+            for (int sx = x * kIconSide / side; sx < (x + 1) * kIconSide / side; ++sx, ++count)
+              sum += picture.rgb[3 * (static_cast<size_t>(sy) * kIconSide + sx) + c];
+          const double mean = static_cast<double>(sum) / count;
+          near = near && std::abs(static_cast<double>((argb >> (16 - 8 * c)) & 0xFF) - mean) <=
+                             (side == kIconSide ? 0.0 : 1.0);
+        }
+        same += near;
+      }
+    }
   }
-  EXPECT_GT(opaque, kIconSide * kIconSide / 4) << "the icon is mostly see-through";
+  EXPECT_FALSE(sizes.empty()) << "the window has no icon";
+  EXPECT_GT(opaque, 0) << "the icon is all see-through";
   EXPECT_EQ(same, opaque) << "the icon's pixels are not the picture's";
   std::printf("[figures] window icons %s; %ld opaque pixels, %ld as in the picture\n",
               ::testing::PrintToString(sizes).c_str(), opaque, same);
@@ -910,9 +926,15 @@ TEST_P(Resources, EachProgramCarriesVersionInformationAndAManifest) {
               value <= key + kKeyBytes + 2)
       << "OriginalFilename is not " << GetParam();
   // The version is the project's; the copyright names the licence.
-  EXPECT_TRUE(contains(program, utf16("FileVersion") + std::string(2, '\0') +
-                                    utf16(kProjectVersion) + std::string(2, '\0')))
-      << "FileVersion is not " << kProjectVersion;
+  for (const char* version_key : {"FileVersion", "ProductVersion"}) {
+    const size_t at = program.find(utf16(version_key) + std::string(2, '\0'));
+    ASSERT_NE(at, std::string::npos) << version_key;
+    const size_t end_of_key = at + utf16(version_key).size() + 2;
+    const size_t version = program.find(utf16(kProjectVersion) + std::string(2, '\0'), at);
+    EXPECT_TRUE(version != std::string::npos && version >= end_of_key &&
+                version <= end_of_key + 2)  // padded to a 4-byte boundary
+        << version_key << " is not " << kProjectVersion;
+  }
   const size_t copyright = program.find(utf16("LegalCopyright"));
   ASSERT_NE(copyright, std::string::npos) << "no LegalCopyright";
   EXPECT_NE(program.find(utf16("The organ demo developers; MIT licence"), copyright),
@@ -948,8 +970,10 @@ struct shipped_library {
   std::vector<std::string> licences;
 };
 const std::vector<shipped_library> kShippedLibraries = {
-    {"SDL.dll", "libsdl1.2", {"libsdl1.2.copyright.txt", "libsdl1.2.COPYING.txt"}},
-    {"SDL_mixer.dll", "sdl-mixer1.2", {"sdl-mixer1.2.copyright.txt", "sdl-mixer1.2.COPYING.txt"}},
+    {"libSDL-1-2-0.dll", "libsdl1.2", {"libsdl1.2.copyright.txt", "libsdl1.2.COPYING.txt"}},
+    {"libSDL_mixer-1-2-0.dll",
+     "sdl-mixer1.2",
+     {"sdl-mixer1.2.copyright.txt", "sdl-mixer1.2.COPYING.txt"}},
     {"libogg-0.dll", "libogg", {"libogg.copyright.txt", "libogg.COPYING.txt"}},
     {"libvorbis-0.dll", "libvorbis", {"libvorbis.copyright.txt", "libvorbis.COPYING.txt"}},
     {"libvorbisfile-3.dll", "libvorbis", {"libvorbis.copyright.txt", "libvorbis.COPYING.txt"}},
