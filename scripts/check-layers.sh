@@ -1,20 +1,30 @@
 #!/usr/bin/env bash
 # Checks that the folders of src/ include only downwards, as src/LAYERS orders them: every
-# `#include "folder/file.h"` in src/ (and in tools/, which may use the platform folder) must name
-# its own folder or one on a lower line. Prints each line that breaks the rule and fails then.
+# `#include "folder/file.h"` in src/ (and in tools/, which may use only the PNG writer's folder)
+# must name its own folder or one on a lower line. The libraries of src/CMakeLists.txt follow the
+# same order: each builds sources of its own folder only and links only libraries of lower lines.
+# Prints each line that breaks a rule and fails then.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 cd "$root"
 
 # Each folder's layer number, top layer 0; and which of platform/'s sub-folders each folder may
 # include (its own always, for one of them).
-declare -A layer may_use
+declare -A layer may_use library_folder pure
 n=0
 while read -r line; do
   line=${line%%#*}
   [ -z "${line// /}" ] && continue
   if [[ $line =~ ^within\ platform:\ ([a-z_]+)(\ may\ use\ (.*))?$ ]]; then
     may_use[${BASH_REMATCH[1]}]=" ${BASH_REMATCH[3]} "
+    continue
+  fi
+  if [[ $line =~ ^pure\ (.*)$ ]]; then
+    for folder in ${BASH_REMATCH[1]}; do pure[$folder]=1; done
+    continue
+  fi
+  if [[ $line =~ ^library\ ([A-Za-z_]+):\ ([a-z_]+)\ *$ ]]; then
+    library_folder[${BASH_REMATCH[1]}]=${BASH_REMATCH[2]}
     continue
   fi
   for folder in $line; do layer[$folder]=$n; done
@@ -30,6 +40,10 @@ check_file() {
   own_sub=$own
   [[ $file =~ ^src/platform/([^/]+)/ ]] && own_sub=${BASH_REMATCH[1]}
   while IFS=: read -r number text; do
+    if [ -n "${pure[$own]+x}" ] && [[ $text =~ \<(SDL|GL)/ ]]; then
+      echo "$file:$number: $own/ is pure (src/LAYERS) and may not include SDL or OpenGL: $text"
+      bad=1
+    fi
     [[ $text =~ $pattern ]] || continue  # no folder: a header beside the file
     target=${BASH_REMATCH[1]}
     sub=${BASH_REMATCH[3]}
@@ -49,7 +63,7 @@ check_file() {
       echo "$file:$number: $own/ may not include from $target/ (not below it in src/LAYERS): $text"
       bad=1
     fi
-  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' "$file" || true)
+  done < <(grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<]' "$file" || true)
 }
 
 for dir in "$root"/src/*/; do
@@ -65,7 +79,39 @@ done
 while IFS= read -r file; do check_file "${file#"$root"/}" tools; done \
   < <(find "$root/tools" -name '*.h' -o -name '*.cpp' | sort)
 
+# The libraries: each add_library and target_link_libraries call of src/CMakeLists.txt on one line
+# (comments dropped), then its sources and its links held against src/LAYERS.
+while read -r command target words; do
+  [ -n "${library_folder[$target]+x}" ] || continue
+  own=${library_folder[$target]}
+  for word in $words; do
+    case $command in
+      add_library)
+        [[ $word =~ ^([a-z_]+)/ ]] || continue  # STATIC, or a variable of platform sources
+        if [ "${BASH_REMATCH[1]}" != "$own" ]; then
+          echo "src/CMakeLists.txt: $target builds $word, outside its folder $own/"
+          bad=1
+        fi
+        ;;
+      target_link_libraries)
+        [ -n "${library_folder[$word]+x}" ] || continue  # a system library
+        below=${library_folder[$word]}
+        if [ "$below" != "$own" ] && [ "${layer[$below]}" -le "${layer[$own]}" ]; then
+          echo "src/CMakeLists.txt: $target ($own/) may not link $word ($below/, not below it)"
+          bad=1
+        fi
+        ;;
+    esac
+  done
+done < <(sed 's/#.*//' "$root/src/CMakeLists.txt" | tr '\n' ' ' | grep -oE '(add_library|target_link_libraries)\([^)]*\)' | tr '()' '  ')
+for target in "${!library_folder[@]}"; do
+  if ! grep -qE "add_library\($target " "$root/src/CMakeLists.txt"; then
+    echo "src/LAYERS names the library $target, which src/CMakeLists.txt does not build"
+    bad=1
+  fi
+done
+
 if [ "$bad" -ne 0 ]; then
-  die "includes that point up or sideways (see src/LAYERS)"
+  die "includes or libraries that point up or sideways (see src/LAYERS)"
 fi
-say "every include in src/ and tools/ points down"
+say "every include in src/ and tools/ and every library of src/ points down"

@@ -10,12 +10,12 @@
 #include "browser/show_times.h"
 #include "platform/platform.h"
 #include "programs/run_demo.h"
+#include "schedule/program_defaults.h"
 
 namespace {
 
 constexpr char kProgramName[] = "demo";  // argv[0] in the page is no name a visitor knows
 constexpr char kShowTimesFlag[] = "--at=";
-constexpr int kExitUsage = 2;
 
 }  // namespace
 

@@ -10,11 +10,11 @@
 #include <optional>
 #include <sstream>
 
-#include "capture/capture_options.h"
-#include "capture/frame_schedule.h"
-#include "capture/scheduled_frames.h"
 #include "platform/platform.h"
 #include "platform/web/page.h"
+#include "schedule/frame_schedule.h"
+#include "schedule/program_defaults.h"
+#include "schedule/scheduled_frames.h"
 #include "shell/shell.h"
 #include "show/intro.h"
 

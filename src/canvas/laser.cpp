@@ -18,16 +18,16 @@ constexpr float kGlowRed = 131072.0f;     // 0x020000: red level 2
 
 }  // namespace
 
-Uint32 glow_color(int distance) {
+std::uint32_t glow_color(int distance) {
   // Formed in single precision from these constants, the green part truncated first.
   const float share = kGlowStrength / static_cast<float>(distance);
   const int green = static_cast<int>(share * kGlowGreenScale);
-  return static_cast<Uint32>(
+  return static_cast<std::uint32_t>(
       static_cast<int>(share * kGlowBlueScale + static_cast<float>(kGreenStep * green) + kGlowRed));
 }
 
 void paint_laser(const canvas_view& canvas, int phase) {
-  for_each_laser_line(phase, [&](Uint32 color, int x1, int y1, int x2, int y2) {
+  for_each_laser_line(phase, [&](std::uint32_t color, int x1, int y1, int x2, int y2) {
     draw_line_pixels(canvas, phase, color, x1, y1, x2, y2);
   });
 }

@@ -6,21 +6,21 @@
 
 // A point of the laser polyline: column x and row y + kLaserRowOffset on the canvas.
 struct laser_point {
-  Sint16 x;
-  Sint16 y;
+  std::int16_t x;
+  std::int16_t y;
 };
 
 constexpr int kLaserPoints = 6;
 extern const laser_point viiva[kLaserPoints];
 
-constexpr int kLaserRowOffset = 100;            // the polyline's rows are given relative to row 100
-constexpr int kLaserMirrorColumn = 512;         // mirrored points stand at column 512 − x
-constexpr int kLaserMirrorQ = 400;              // past this phase / 3 the mirrored laser is drawn
-constexpr int kGlowReach = 18;                  // glow copies lie 1 to 18 rows above and below
-constexpr Uint32 kLaserCentreColor = 0x1F1FFF;  // the bright centre line
+constexpr int kLaserRowOffset = 100;     // the polyline's rows are given relative to row 100
+constexpr int kLaserMirrorColumn = 512;  // mirrored points stand at column 512 − x
+constexpr int kLaserMirrorQ = 400;       // past this phase / 3 the mirrored laser is drawn
+constexpr int kGlowReach = 18;           // glow copies lie 1 to 18 rows above and below
+constexpr std::uint32_t kLaserCentreColor = 0x1F1FFF;  // the bright centre line
 
 // Colour of the glow copy `distance` rows (1 to 18) away from the centre line.
-Uint32 glow_color(int distance);
+std::uint32_t glow_color(int distance);
 
 // Calls line(color, x1, y1, x2, y2) for the 185 lines of one laser painting, in drawing order:
 // for each segment its 36 glow copies (offsets −18 … −1, 1 … 18), then its centre line.

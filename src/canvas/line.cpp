@@ -40,8 +40,8 @@ column_range reveal_window(int phase) {
   return open;
 }
 
-void draw_line_pixels(const canvas_view& canvas, int phase, Uint32 color, int x1, int y1, int x2,
-                      int y2) {
+void draw_line_pixels(const canvas_view& canvas, int phase, std::uint32_t color, int x1, int y1,
+                      int x2, int y2) {
   if (canvas.pixels == nullptr) return;
   const column_range window = reveal_window(phase);
   const int first_column = std::max(window.first, kFirstDrawable);

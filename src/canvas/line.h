@@ -17,5 +17,5 @@ column_range reveal_window(int phase);
 // Adds `color` to every pixel of the segment from (x1, y1) to (x2, y2) that lies in the drawable
 // area and the reveal window of `phase`. Any coordinates are accepted; only the part of the walk
 // that can reach the canvas is stepped through.
-void draw_line_pixels(const canvas_view& canvas, int phase, Uint32 color, int x1, int y1, int x2,
-                      int y2);
+void draw_line_pixels(const canvas_view& canvas, int phase, std::uint32_t color, int x1, int y1,
+                      int x2, int y2);

@@ -42,18 +42,18 @@ void rotate_picture(const picture_view& picture, float angle, const canvas_view&
   for (int y = 0; y < h; ++y) {
     // Rows start on a 32-bit word: the row offset is taken down to a multiple of 4 bytes.
     const size_t row_offset = (static_cast<size_t>(picture.pitch) * y) & ~size_t{3};
-    const Uint8* row = picture.pixels + row_offset;
+    const std::uint8_t* row = picture.pixels + row_offset;
     const double column_base = (y - hh) * cd;
     for (int x = 0; x < w; ++x) {
       const double column = x + column_base + static_cast<double>(kRotatorShiftColumns);
       const double destination_row = y - (x - hw) * cd;
       if (!lands_inside(column, columns) || !lands_inside(destination_row, rows)) continue;
 
-      Uint32 pixel;
+      std::uint32_t pixel;
       std::memcpy(&pixel, row + kBytesPerPicturePixel * static_cast<size_t>(x), sizeof pixel);
-      const Uint8 r = decode_channel(pixel, picture.layout.red);
-      const Uint8 g = decode_channel(pixel, picture.layout.green);
-      const Uint8 b = decode_channel(pixel, picture.layout.blue);
+      const std::uint8_t r = decode_channel(pixel, picture.layout.red);
+      const std::uint8_t g = decode_channel(pixel, picture.layout.green);
+      const std::uint8_t b = decode_channel(pixel, picture.layout.blue);
       add_to_canvas(canvas, static_cast<int>(column), static_cast<int>(destination_row),
                     encode_rgb(canvas_layout, r, g, b));
     }

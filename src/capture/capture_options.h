@@ -7,11 +7,10 @@
 #include <cstdint>
 #include <string>
 
+#include "schedule/program_defaults.h"
 #include "shell/shell.h"
 
-constexpr int kDefaultFps = 25;              // the live programs' limiter runs 25 frames a second
 constexpr int kMaxFps = 1000;                // show time counts whole milliseconds
-constexpr unsigned kDefaultSeed = 1;         // fixed, so two captures are identical byte for byte
 constexpr Sint32 kEarliestTime = INT32_MIN;  // --from and --to default to the whole show
 constexpr Sint32 kLatestTime = INT32_MAX;
 

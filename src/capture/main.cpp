@@ -13,22 +13,21 @@
 
 #include "capture/back_buffer.h"
 #include "capture/capture_options.h"
-#include "capture/frame_schedule.h"
 #include "capture/interruption.h"
 #include "capture/offscreen_target.h"
 #include "capture/png_folder_sink.h"
 #include "capture/progress_bar.h"
-#include "capture/scheduled_frames.h"
 #include "capture/video_sink.h"
 #include "platform/platform.h"
 #include "platform/tool_services.h"
+#include "schedule/frame_schedule.h"
+#include "schedule/scheduled_frames.h"
 #include "shell/shell.h"
 #include "show/intro.h"
 
 namespace {
 
 constexpr int kExitFailure = 1;
-constexpr int kExitUsage = 2;
 
 void say(const std::string& message) {
   Complain("%s", message.c_str());

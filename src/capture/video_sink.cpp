@@ -7,6 +7,7 @@
 
 #include "capture/partial_output.h"
 #include "platform/platform.h"
+#include "platform/tool_services.h"
 #include "shell/shell.h"
 #include "show/intro.h"
 

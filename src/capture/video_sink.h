@@ -8,7 +8,7 @@
 #include <string>
 
 #include "capture/frame_sink.h"
-#include "platform/tool_services.h"
+#include "platform/child_process.h"
 #include "shell/shell.h"
 
 struct video_settings {
@@ -48,7 +48,7 @@ class video_sink : public frame_sink {
   bool replace_ = false;
   std::string partial_;      // "" once there is nothing to clean up
   std::string partial_url_;  // the partial file as ffmpeg is told of it
-  child_process ffmpeg_;
+  Child_Process ffmpeg_;
 };
 
 // The music file the show plays: organ.ogg beside the picture the show finds, or "" when

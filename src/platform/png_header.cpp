@@ -21,7 +21,7 @@ uint32_t read_be32(const unsigned char* p) {
 
 }  // namespace
 
-bool read_png_size(const unsigned char* bytes, size_t size, png_size* picture) {
+bool Read_Png_Size(const unsigned char* bytes, size_t size, Png_Size* picture) {
   if (size < kPngHeaderBytes || std::memcmp(bytes, kSignature, kSignatureBytes) != 0 ||
       read_be32(bytes + kLengthAt) != kHeaderChunkBytes ||
       std::memcmp(bytes + kTypeAt, kHeaderChunkType, 4) != 0) {
@@ -35,8 +35,8 @@ bool read_png_size(const unsigned char* bytes, size_t size, png_size* picture) {
 bool Check_Png_Header(FILE* file, const std::string& path, std::string* error) {
   unsigned char header[kPngHeaderBytes];
   const size_t got = std::fread(header, 1, sizeof header, file);
-  png_size picture;
-  if (!read_png_size(header, got, &picture)) {
+  Png_Size picture;
+  if (!Read_Png_Size(header, got, &picture)) {
     *error = "cannot load " + path + ": not a PNG picture";
     return false;
   }

@@ -18,14 +18,14 @@ constexpr int kLargestPictureSide = 4096;
 // The bytes of a PNG file up to the end of its IHDR chunk's data.
 constexpr size_t kPngHeaderBytes = 29;
 
-struct png_size {
+struct Png_Size {
   uint32_t width = 0;
   uint32_t height = 0;
 };
 
 // The size in the PNG header that `bytes` begin with; false when they do not begin with one (no
 // signature, no IHDR chunk of the right length, or fewer than kPngHeaderBytes bytes).
-bool read_png_size(const unsigned char* bytes, size_t size, png_size* picture);
+bool Read_Png_Size(const unsigned char* bytes, size_t size, Png_Size* picture);
 
 // Reads the header of the PNG file `file`, at its start, and leaves the file at its start again.
 // True when the picture is a PNG of at most kLargestPictureSide on each side; otherwise false with

@@ -1,68 +1,12 @@
-// What a command-line tool (the capture) asks of the operating system beyond the show's needs: a
-// helper program fed through a pipe, a file made new (never an old one taken over), defaults in
-// the environment, and writes that fail rather than end the process at a file-size limit. Each
-// platform implements them in one file (posix_tool_services.cpp, windows_tool_services.cpp).
-//
-// The helper program: its standard input is ours to write, its standard output goes nowhere and
-// its standard error is kept, so a failure can be told in one line. On POSIX systems it runs in a
-// process group of its own, so a Ctrl-C at the terminal reaches only the capture, which then stops
-// the helper itself.
+// What a command-line tool (the capture) asks of the operating system beyond the show's needs,
+// besides a helper program (child_process.h): where to get a missing helper, a file made new (never
+// an old one taken over), the end of its console told as an interruption, defaults in the
+// environment, and writes that fail rather than end the process at a file-size limit. POSIX systems implement them
+// in posix/tool_services.cpp (the hint in linux/install_hint.cpp), Windows in
+// windows/tool_services.cpp.
 #pragma once
 
-#include <sys/types.h>
-
 #include <string>
-#include <vector>
-
-class child_process {
- public:
-  child_process() = default;
-  ~child_process();  // stops the program if it still runs
-  child_process(const child_process&) = delete;
-  child_process& operator=(const child_process&) = delete;
-
-  // Starts argv[0], looked up on PATH. Returns false with a reason in `error`; errno_value is
-  // ENOENT when the program is not there. From here on the process ignores SIGPIPE (where there
-  // is one).
-  bool start(const std::vector<std::string>& argv, std::string* error, int* errno_value);
-
-  // Writes all of `data` to the program's input. False once the program has stopped reading.
-  bool write(const void* data, size_t size);
-
-  // Closes the input, waits for the program to end and returns its exit status (128 + signal when
-  // a signal ended it, −1 when it could not be waited for).
-  int finish();
-
-  // Ends the program at once and waits for it.
-  void stop();
-
-  // The first line the program wrote on its standard error, or "".
-  std::string first_error_line() const {
-    const size_t start = error_text_.find_first_not_of("\r\n \t");
-    if (start == std::string::npos) return "";
-    const size_t end = error_text_.find_first_of("\r\n", start);
-    return error_text_.substr(start, end == std::string::npos ? std::string::npos : end - start);
-  }
-
- private:
-  // Reads what the program wrote on its standard error into error_text_: what is there now, or
-  // (`until_end`) all of it up to the program's end.
-  void collect_errors(bool until_end);
-  // Keeps the start of the program's standard error, up to a few lines' worth.
-  void keep_errors(const char* bytes, size_t count);
-  // Close our end of a pipe.
-  void close_input();
-  void close_errors();
-  // The system's own steps: end the program at once; wait for its end, forget it and return its
-  // exit status (−1 when it could not be waited for).
-  void end_now();
-  int wait_for_exit();
-
-  pid_t pid_ = -1;  // the process (on Windows its handle), or -1
-  int input_ = -1;  // the C library's descriptors of our ends of the pipes, or -1
-  int errors_ = -1;
-  std::string error_text_;  // the start of what came on standard error
-};
 
 // How to get `program` (looked up on PATH) onto this system: "install it (Debian: apt-get install
 // ffmpeg)".

@@ -32,7 +32,7 @@ std::string not_vorbis_line(const std::string& path) {
 
 }  // namespace
 
-bool Read_Track_Stream(const std::string& path, track_stream* track, std::string* error) {
+bool Read_Track_Stream(const std::string& path, Track_Stream* track, std::string* error) {
   const std::unique_ptr<FILE, int (*)(FILE*)> file(Open_Regular_File(path, error), std::fclose);
   if (file == nullptr) return false;
   ogg_page_walk walk;

@@ -24,14 +24,14 @@ constexpr size_t kMostStreamBytes = size_t{64} << 20;
 constexpr uint32_t kHighestRate = 384000;  // samples a second; studio recordings reach 384 kHz
 constexpr int kDecodedSampleBytes = 2;     // the decoders give 16-bit samples
 
-struct track_stream {
+struct Track_Stream {
   std::vector<unsigned char> bytes;  // the file's first bytes; facts.end of them are the stream
   ogg_stream_facts facts;
 };
 
 // Reads the Ogg Vorbis stream at the start of the file at `path`. False with a one-line reason
 // when the file cannot be read, is no Ogg Vorbis stream or is cut short.
-bool Read_Track_Stream(const std::string& path, track_stream* track, std::string* error);
+bool Read_Track_Stream(const std::string& path, Track_Stream* track, std::string* error);
 
 // True when decoding the stream `facts` tell of stays within the bounds above; `growth`: the bytes
 // of memory the platform's loader takes for each decoded byte. False with a one-line reason.

@@ -10,10 +10,9 @@
 
 #include <string>
 
+#include "schedule/program_defaults.h"
 #include "shell/output.h"
 #include "shell/shell.h"
-
-constexpr int kExitUsage = 2;  // a wrong command line
 
 // What the command line asks for.
 struct Demo_Options {

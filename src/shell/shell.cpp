@@ -46,7 +46,7 @@ bool desktop_size(int* width, int* height) {
   return true;
 }
 
-SDL_Surface* OpenDisplay(Uint32 video_flags, const Display_Request& request) {
+SDL_Surface* Open_Display(Uint32 video_flags, const Display_Request& request) {
   int width = request.width;
   int height = request.height;
   int desktop_width = 0;
@@ -105,7 +105,7 @@ bool InitStuff(Uint32 video_flags, const Display_Request& request, std::optional
     Complain_Fatal("cannot start SDL: %s", SDL_GetError());
     return false;
   }
-  const SDL_Surface* screen = OpenDisplay(video_flags, request);
+  const SDL_Surface* screen = Open_Display(video_flags, request);
   if (screen == nullptr) {
     Complain_Fatal("cannot open a %dx%d OpenGL display: %s", request.width, request.height,
                    SDL_GetError());

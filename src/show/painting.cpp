@@ -1,5 +1,7 @@
 // The show's canvas painters: thin members that hand the canvas and picture memory to the plain
-// painters in canvas/.
+// painters in canvas/, and the reading of an SDL pixel format into the painters' plain layout.
+#include "show/painting.h"
+
 #include <cstdlib>
 
 #include "canvas/laser.h"
@@ -7,6 +9,15 @@
 #include "canvas/rotator.h"
 #include "platform/platform.h"
 #include "show/intro.h"
+
+rgb_layout layout_of(const SDL_PixelFormat* format) {
+  const auto channel = [](Uint32 mask, Uint8 shift, Uint8 loss) {
+    return channel_layout{mask, shift, loss};
+  };
+  return {channel(format->Rmask, format->Rshift, format->Rloss),
+          channel(format->Gmask, format->Gshift, format->Gloss),
+          channel(format->Bmask, format->Bshift, format->Bloss), format->Amask};
+}
 
 void intro::rotator(SDL_Surface* source, float angle) {
   if (source == nullptr || canvas == nullptr) return;  // a missing picture paints nothing

@@ -15,6 +15,7 @@
 
 #include "canvas/laser.h"
 #include "canvas/rotator.h"
+#include "show/painting.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "canvas/laser.h"
 #include "canvas/rotator.h"
 #include "reference_painter.h"
+#include "show/painting.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "canvas/pixels.h"
+#include "show/painting.h"
 
 namespace {
 

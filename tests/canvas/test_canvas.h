@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "canvas/pixels.h"
+#include "show/painting.h"
 
 constexpr int kTestCanvasSide = 512;        // the program's canvas size
 constexpr size_t kGuardWords = 2 * 512;     // two rows' worth of guard words on either side

@@ -1,5 +1,5 @@
 // The capture's frame times: the frames of the whole show and the window of kept frames.
-#include "capture/frame_schedule.h"
+#include "schedule/frame_schedule.h"
 
 #include <gtest/gtest.h>
 

@@ -8,8 +8,8 @@
 #include "platform/png_header.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  png_size picture;
-  const bool read = read_png_size(data, size, &picture);
+  Png_Size picture;
+  const bool read = Read_Png_Size(data, size, &picture);
   if (read && size < kPngHeaderBytes) std::abort();
 
   FILE* file = fmemopen(const_cast<uint8_t*>(data), size, "rb");

@@ -119,7 +119,7 @@ TEST(OggStream, TheStreamDecidesWhateverFollowsIt) {
 }
 
 TEST(OggStream, ReadsTheFile) {
-  track_stream track;
+  Track_Stream track;
   std::string error;
   EXPECT_TRUE(Read_Track_Stream("data/organ.ogg", &track, &error)) << error;
   EXPECT_EQ(track.facts.end, shipped_track().size());

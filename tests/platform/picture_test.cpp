@@ -71,9 +71,9 @@ TEST(PngHeader, GivesTheClaimedSizeOrNothing) {
   } sizes[] = {{1, 1}, {256, 256}, {16384, 16384}, {20000, 1}, {0xFFFFFFFFu, 7}};
   for (const auto& size : sizes) {
     const std::string png = png_claiming(size.width, size.height);
-    png_size read;
+    Png_Size read;
     ASSERT_TRUE(
-        read_png_size(reinterpret_cast<const unsigned char*>(png.data()), png.size(), &read));
+        Read_Png_Size(reinterpret_cast<const unsigned char*>(png.data()), png.size(), &read));
     EXPECT_EQ(read.width, size.width);
     EXPECT_EQ(read.height, size.height);
   }
@@ -87,9 +87,9 @@ TEST(PngHeader, GivesTheClaimedSizeOrNothing) {
                                  wrong_length,
                                  "\x89PNG\r\n\x1a\n" + png.substr(16)};
   for (const std::string& bytes : not_png) {
-    png_size read;
+    Png_Size read;
     EXPECT_FALSE(
-        read_png_size(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &read))
+        Read_Png_Size(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), &read))
         << ::testing::PrintToString(bytes);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "canvas/laser.h"
 #include "canvas/rotator.h"
+#include "show/painting.h"
 #include "show_frame.h"
 
 namespace {

@@ -18,7 +18,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "capture/frame_schedule.h"
+#include "schedule/frame_schedule.h"
 #include "support/demo_run.h"
 #include "support/programs_under_test.h"
 #include "support/test_pictures.h"

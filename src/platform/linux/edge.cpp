@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/linux/quiet_stderr.h"
 #include "platform/messages.h"
 #include "platform/platform.h"
 #include "platform/png_header.h"
+#include "platform/posix/quiet_stderr.h"
 
 namespace {
 

@@ -16,7 +16,7 @@ constexpr double kLoaderCopies = 1;  // the decoded samples, held while they are
 }  // namespace
 
 Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
-  track_stream track;
+  Track_Stream track;
   // Checked first without the conversion's factor, so that the figures asked of the audio
   // library below are of a size it can take.
   if (!Read_Track_Stream(path, &track, error) ||

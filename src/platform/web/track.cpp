@@ -37,7 +37,7 @@ EM_JS(bool, audio_running, (), { return SDL.audioContext.state == 'running'; });
 }  // namespace
 
 Mix_Chunk* Load_Track(const std::string& path, std::string* error) {
-  track_stream track;
+  Track_Stream track;
   if (!Read_Track_Stream(path, &track, error) ||
       !Track_Fits(path, track.facts, kBrowserGrowth, error)) {
     return nullptr;

@@ -17,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/child_process.h"
 #include "platform/tool_services.h"
 #include "platform/windows/wide_text.h"
 
@@ -70,7 +71,7 @@ bool make_pipe(bool ours_writes, int* ours, HANDLE* theirs, std::string* error) 
 
 }  // namespace
 
-bool child_process::start(const std::vector<std::string>& argv, std::string* error,
+bool Child_Process::start(const std::vector<std::string>& argv, std::string* error,
                           int* errno_value) {
   // CreateProcess looks for "NAME.exe" on PATH itself; looked up first, a missing program is
   // told apart from one that is there but will not start. The place found is kept in UTF-16: the
@@ -130,7 +131,7 @@ bool child_process::start(const std::vector<std::string>& argv, std::string* err
   return true;
 }
 
-bool child_process::write(const void* data, size_t size) {
+bool Child_Process::write(const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
     collect_errors(false);
@@ -143,11 +144,11 @@ bool child_process::write(const void* data, size_t size) {
   return true;
 }
 
-void child_process::end_now() {
+void Child_Process::end_now() {
   TerminateProcess(reinterpret_cast<HANDLE>(pid_), 1);
 }
 
-int child_process::wait_for_exit() {
+int Child_Process::wait_for_exit() {
   HANDLE process = reinterpret_cast<HANDLE>(pid_);
   pid_ = -1;
   DWORD status = 0;
@@ -157,7 +158,7 @@ int child_process::wait_for_exit() {
   return waited ? static_cast<int>(status) : -1;
 }
 
-void child_process::collect_errors(bool until_end) {
+void Child_Process::collect_errors(bool until_end) {
   if (errors_ < 0) return;
   HANDLE pipe = reinterpret_cast<HANDLE>(_get_osfhandle(errors_));
   char buffer[1024];

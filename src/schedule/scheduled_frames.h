@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "capture/frame_schedule.h"
+#include "schedule/frame_schedule.h"
 
 class intro;
 

@@ -1,6 +1,6 @@
 // Quiet_Stderr: descriptor 2 is pointed at /dev/null and restored from a saved copy, so everything
 // written there in between (by C stdio or straight to the descriptor) is dropped.
-#include "platform/linux/quiet_stderr.h"
+#include "platform/posix/quiet_stderr.h"
 
 #include <fcntl.h>
 #include <unistd.h>

@@ -1,6 +1,6 @@
-// Opening a data file on Linux: opened without waiting (O_NONBLOCK: a FIFO would otherwise block
-// the open until something writes into it, and no signal would end that wait), then looked at
-// through the descriptor itself, so what is read is what was checked.
+// Opening a data file on a POSIX system: opened without waiting (O_NONBLOCK: a FIFO would otherwise
+// block the open until something writes into it, and no signal would end that wait), then looked
+// at through the descriptor itself, so what is read is what was checked.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

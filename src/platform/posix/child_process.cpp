@@ -1,6 +1,7 @@
-// The POSIX side of a command-line tool: a helper program started with posix_spawnp and fed
-// through pipes, files made with O_EXCL, setenv, and SIGXFSZ ignored.
-#include "platform/tool_services.h"
+// A helper program on a POSIX system: started with posix_spawnp in a process group of its own, fed
+// through a pipe that never blocks, its standard error read beside the writes so that a program
+// blocked on a full error pipe cannot stall us.
+#include "platform/child_process.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -26,7 +27,7 @@ void close_fd(int* fd) {
 
 }  // namespace
 
-bool child_process::start(const std::vector<std::string>& argv, std::string* error,
+bool Child_Process::start(const std::vector<std::string>& argv, std::string* error,
                           int* errno_value) {
   signal(SIGPIPE, SIG_IGN);  // a program that has gone makes write fail with EPIPE instead
   int input_pipe[2];
@@ -82,7 +83,7 @@ bool child_process::start(const std::vector<std::string>& argv, std::string* err
   return true;
 }
 
-bool child_process::write(const void* data, size_t size) {
+bool Child_Process::write(const void* data, size_t size) {
   const char* bytes = static_cast<const char*>(data);
   while (size > 0) {
     collect_errors(false);  // a program blocked on a full error pipe would never read on
@@ -103,11 +104,11 @@ bool child_process::write(const void* data, size_t size) {
   return true;
 }
 
-void child_process::end_now() {
+void Child_Process::end_now() {
   kill(pid_, SIGKILL);
 }
 
-int child_process::wait_for_exit() {
+int Child_Process::wait_for_exit() {
   int status = 0;
   pid_t waited;
   do {
@@ -119,7 +120,7 @@ int child_process::wait_for_exit() {
   return WEXITSTATUS(status);
 }
 
-void child_process::collect_errors(bool until_end) {
+void Child_Process::collect_errors(bool until_end) {
   if (errors_ < 0) return;
   if (until_end) fcntl(errors_, F_SETFL, fcntl(errors_, F_GETFL) & ~O_NONBLOCK);
   char buffer[1024];
@@ -133,28 +134,4 @@ void child_process::collect_errors(bool until_end) {
     if (n == 0) close_fd(&errors_);  // the program has closed its end
     return;                          // nothing more for now (EAGAIN) or for good
   }
-}
-
-std::string Install_Hint(const std::string& program) {
-  return "install it (Debian: apt-get install " + program + ")";
-}
-
-bool Create_New_File(const std::string& path, std::string* reason) {
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    *reason = std::strerror(errno);
-    return false;
-  }
-  close(fd);
-  return true;
-}
-
-void Catch_Console_End(void (*)(int)) {}
-
-void Set_Environment_Default(const char* name, const char* value) {
-  setenv(name, value, 0);
-}
-
-void Fail_Writes_Past_Size_Limit() {
-  signal(SIGXFSZ, SIG_IGN);
 }

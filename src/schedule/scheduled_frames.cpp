@@ -1,6 +1,6 @@
 // The frames of a schedule, drawn in order: the live program's frame without the limiter and the
 // progress lines, at the schedule's show times instead of the clock's.
-#include "capture/scheduled_frames.h"
+#include "schedule/scheduled_frames.h"
 
 #include "shell/frame.h"
 #include "shell/shell.h"

@@ -1,5 +1,5 @@
 // The capture's frame times.
-#include "capture/frame_schedule.h"
+#include "schedule/frame_schedule.h"
 
 #include <cstdint>
 
