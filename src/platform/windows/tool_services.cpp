@@ -200,17 +200,6 @@ bool Create_New_File(const std::string& path, std::string* reason) {
 namespace {
 
 void (*note_console_end)(int) = nullptr;
-constexpr DWORD kConsoleLookMs = 200;  // how often the console is looked at
-
-// Not every console host sends the close event (wine's closes its window and ends, and the
-// console's handles then fail): a thread of its own looks at the console a few times a second and
-// tells its end the same way.
-DWORD WINAPI watch_console(void* console) {
-  DWORD mode;
-  while (GetConsoleMode(static_cast<HANDLE>(console), &mode)) Sleep(kConsoleLookMs);
-  note_console_end(SIGINT);
-  return 0;
-}
 
 // Runs on a thread of its own, which Windows starts for the event. Ctrl+C and Ctrl+Break are left
 // to the C library's handler (SIGINT). For the others Windows ends the process as soon as this
@@ -229,15 +218,6 @@ BOOL WINAPI on_console_event(DWORD event) {
 void Catch_Console_End(void (*note)(int)) {
   note_console_end = note;
   SetConsoleCtrlHandler(on_console_event, TRUE);
-  HANDLE console =
-      CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                  nullptr, OPEN_EXISTING, 0, nullptr);
-  DWORD mode;
-  if (console == INVALID_HANDLE_VALUE) return;  // no console: nothing can close
-  if (!GetConsoleMode(console, &mode) ||
-      CreateThread(nullptr, 0, watch_console, console, 0, nullptr) == nullptr) {
-    CloseHandle(console);
-  }
 }
 
 void Set_Environment_Default(const char* name, const char* value) {
