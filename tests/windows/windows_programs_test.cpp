@@ -766,7 +766,8 @@ TEST(CaptureVideo, StartedInAFolderOfAnyNameItWritesTheShowsFramesAndMusic) {
 }
 
 // Outputs named in any language and extensions in any case, started in an ASCII folder: each comes
-// out under exactly the name typed, and the closing line gives it as typed.
+// out under exactly the name typed, and the closing line gives it as typed. The videos are silent
+// (no music in data/): what counts here is their names.
 struct output_name_case {
   std::string typed;  // on the command line
   std::string made;   // the file or folder that must be there
@@ -783,17 +784,19 @@ TEST(CaptureVideo, EveryOutputComesOutUnderExactlyTheNameTyped) {
   };
   wine_screen screen(kScreen);
   std::filesystem::copy_file(kWindowsFfmpeg, screen.programs + "/ffmpeg.exe");
+  screen.unpacked.remove_data_file(kMusicName);
   for (const output_name_case& c : cases) {
     SCOPED_TRACE(c.typed);
     auto run = run_with_wine_in(screen.program("demo_capture.exe"), screen.server.display(),
                                 screen.programs, {"--fps", "1", "--to", "1500", c.typed});
     ASSERT_TRUE(run->process().wait_for_end(kStartTimeout));
     EXPECT_EQ(run->process().exit_status(), 0) << run->process().error_text();
-    EXPECT_EQ(capture_lines(run->process().error_text()),
-              std::vector<std::string>{"demo_capture: wrote 2 frames to " + c.typed});
+    const std::vector<std::string> said = capture_lines(run->process().error_text());
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "demo_capture: wrote 2 frames to " + c.typed);
     const std::string made = screen.programs + "/" + c.made;
     if (c.video) {
-      EXPECT_GT(std::filesystem::file_size(made), 1000u);
+      EXPECT_TRUE(contains(video_streams(made), "codec_name=h264\n")) << made;
       EXPECT_TRUE(contains(video_streams(made), "nb_read_packets=2\n")) << video_streams(made);
     } else {
       EXPECT_EQ(folder_entries(made),
