@@ -644,6 +644,8 @@ TEST_P(WindowProgramUsage, IsShownOnTheConsoleItWasStartedFrom) {
   ASSERT_TRUE(run->process().wait_for_end(kStartTimeout)) << "it waits (on a box?)";
   EXPECT_EQ(run->process().exit_status(), c.status);
   EXPECT_EQ(run->process().output_text().rfind(c.output, 0), 0u) << run->process().output_text();
+  for (const std::string& line : lines_of(run->process().output_text()))  // fits a console
+    EXPECT_LE(line.size(), 79u) << line;
   std::string errors;
   for (const std::string& line : lines_of(run->process().error_text()))
     if (contains(line, "demo_")) errors += line + "\n";  // wine's own lines aside
