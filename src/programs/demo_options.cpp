@@ -6,8 +6,8 @@ std::string Demo_Help(bool fullscreen, const std::string& name) {
   if (fullscreen) {
     return "usage: " + name +
            " [--native]\n"
-           "Plays the demo on the full screen, in a 1024x768 mode. A screen that refuses that\n"
-           "mode shows it at the screen's own resolution instead, with one warning.\n"
+           "Plays the demo on the full screen, in a 1024x768 mode. A screen that refuses\n"
+           "that mode shows it at the screen's own resolution instead, with one warning.\n"
            "\n"
            "  --native  the screen's own resolution, with no change of mode; the show keeps\n"
            "            its 4:3 shape, with black bars at the sides of a wider screen\n"
