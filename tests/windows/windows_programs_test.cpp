@@ -6,8 +6,11 @@
 // as in stderr.txt, naming every place in full; the full-screen program on a screen too small for
 // its mode; the capture, whose progress and messages reach the console, which takes a folder
 // ending in a backslash, explains its options and, alone on its console, waits for Enter; its
-// video made by an ffmpeg.exe; the programs' icon, version information and manifest; and the zip
-// on its own, with nothing but what it holds.
+// video made by an ffmpeg.exe, started inside a folder named in Latin accents, Cyrillic and CJK,
+// and outputs named in any script and case, each under exactly its name; an ffmpeg.exe that
+// writes nothing; the window programs' --help and option errors on the console they were started
+// from; the programs' icon at its sizes, version information and manifest; and the zip on its
+// own, with the licence of every library it ships and a sources zip beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
