@@ -1,8 +1,8 @@
 // What a command-line tool (the capture) asks of the operating system beyond the show's needs,
 // besides a helper program (child_process.h): where to get a missing helper, a file made new (never
 // an old one taken over), the end of its console told as an interruption, defaults in the
-// environment, and writes that fail rather than end the process at a file-size limit. POSIX systems implement them
-// in posix/tool_services.cpp (the hint in linux/install_hint.cpp), Windows in
+// environment, and writes that fail rather than end the process at a file-size limit. POSIX systems
+// implement them in posix/tool_services.cpp (the hint in linux/install_hint.cpp), Windows in
 // windows/tool_services.cpp.
 #pragma once
 
