@@ -1,6 +1,8 @@
 // make_data OUTDIR: generates the demo's data files, the goat emblem picture and the organ
 // music, into OUTDIR. The output is the same, byte for byte, on every run.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -24,7 +26,17 @@ bool make_picture(const std::string& path, std::string* error) {
   return write_file_atomically(
       path,
       [&](const std::string& temp, std::string* err) {
-        return write_png_rgba(temp, kPictureSize, kPictureSize, pixels, err);
+        std::FILE* file = std::fopen(temp.c_str(), "wb");
+        if (file == nullptr) {
+          *err = std::strerror(errno);
+          return false;
+        }
+        const bool written = write_png_rgba(file, kPictureSize, kPictureSize, pixels, err);
+        if (std::fclose(file) != 0 && written) {
+          *err = std::strerror(errno);
+          return false;
+        }
+        return written;
       },
       error);
 }

@@ -3,7 +3,11 @@
 // by the one strict reading the programs share, and a refused value is told with what it may be.
 #include "capture/capture_options.h"
 
+#include <cctype>
+#include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 
 #include "platform/platform.h"
 #include "shell/output.h"
@@ -46,9 +50,15 @@ std::string capture_help() {
 
 namespace {
 
+// True when `text` ends in `tail` (lower case), in any case: "SHOW.MP4" and "clip.Mkv" are
+// videos, as Windows' own names do not tell the cases apart.
 bool ends_with(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() &&
-         text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+  if (text.size() < tail.size()) return false;
+  for (size_t i = 0; i < tail.size(); ++i) {
+    const char c = text[text.size() - tail.size() + i];
+    if (std::tolower(static_cast<unsigned char>(c)) != tail[i]) return false;
+  }
+  return true;
 }
 
 // The characters that end a folder's name.

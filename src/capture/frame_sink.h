@@ -23,8 +23,9 @@ class frame_sink {
   // encoder).
   virtual bool write_frame(const std::vector<Uint8>& bgrx, std::string* error) = 0;
 
-  // Completes the output and gives it its final name. Returns false with a one-line reason, after
-  // removing what was written, when that fails.
+  // Completes the output, gives it its final name and checks that the name now holds all that was
+  // written (so "wrote" is said only of output that is there). Returns false with a one-line
+  // reason, after removing what was written, when that fails.
   virtual bool finish(std::string* error) = 0;
 
   // Removes everything written so far.

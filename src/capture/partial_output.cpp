@@ -6,8 +6,7 @@
 #include <unistd.h>
 
 #include <cctype>
-#include <filesystem>
-#include <system_error>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -42,24 +41,24 @@ std::string partial_name(const std::string& path) {
 }
 
 void clear_stale_partials(const std::string& path) {
-  const std::filesystem::path output(path);
-  const std::string stem = output.filename().string();
-  const std::filesystem::path folder = output.has_parent_path() ? output.parent_path() : ".";
-  std::vector<std::string> stale;  // removed after the walk, which removals would disturb
-  std::error_code ec;
-  std::filesystem::directory_iterator entries(folder, ec);
-  for (; !ec && entries != std::filesystem::directory_iterator(); entries.increment(ec)) {
-    const long writer = partial_writer(entries->path().filename().string(), stem);
+  // Walked through the platform, so that names in any script are seen on every system.
+  const std::string output = without_trailing_slashes(path);
+  const size_t cut = output.find_last_of(std::string("/") + Folder_Separator());
+  const std::string folder = cut == std::string::npos ? "." : output.substr(0, cut + 1);
+  const std::string stem = cut == std::string::npos ? output : output.substr(cut + 1);
+  std::vector<std::string> names;
+  std::string reason;
+  if (!Folder_Names(folder, &names, &reason)) return;
+  for (const std::string& name : names) {
+    const long writer = partial_writer(name, stem);
     if (writer > 0 && writer != getpid() && !Process_Runs(writer)) {
-      stale.push_back(entries->path().string());
+      remove_output(cut == std::string::npos ? name : folder + name);
     }
   }
-  for (const std::string& entry : stale) remove_output(entry);
 }
 
 void remove_output(const std::string& path) {
-  std::error_code ignored;
-  std::filesystem::remove_all(path, ignored);
+  Remove_All(path);
 }
 
 std::string without_trailing_slashes(const std::string& path) {

@@ -1,13 +1,11 @@
 // Captured frames as PNG files.
 #include "capture/png_folder_sink.h"
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <regex>
 
 #include "capture/back_buffer.h"
@@ -29,21 +27,22 @@ std::string frame_name(int index) {
   return name;
 }
 
-// True when `folder` holds nothing but frames of an earlier capture (or nothing at all).
-bool holds_only_frames(const std::string& folder, std::string* error) {
+// True when `folder` holds nothing but frames of an earlier capture (or nothing at all); `shown`
+// is the folder as the user named it.
+bool holds_only_frames(const std::string& folder, const std::string& shown, std::string* error) {
   static const std::regex frame_file("frame-[0-9]+\\.png");
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (!entry.is_regular_file() ||
-        !std::regex_match(entry.path().filename().string(), frame_file)) {
-      *error = folder + Folder_Separator() +
-               " already holds other files than frames; choose a new or empty folder";
+  std::vector<std::string> names;
+  std::string reason;
+  if (!Folder_Names(folder, &names, &reason)) {
+    *error = "cannot read " + shown + ": " + reason;
+    return false;
+  }
+  for (const std::string& name : names) {
+    if (!std::regex_match(name, frame_file) ||
+        Kind_Of(folder + Folder_Separator() + name) != Path_Kind::file) {
+      *error = shown + " already holds other files than frames; choose a new or empty folder";
       return false;
     }
-  }
-  if (ec) {
-    *error = "cannot read " + folder + Folder_Separator() + ": " + ec.message();
-    return false;
   }
   return true;
 }
@@ -55,18 +54,17 @@ png_folder_sink::~png_folder_sink() {
 }
 
 bool png_folder_sink::may_take_name(std::string* error) const {
-  std::error_code ec;  // a link counts as something there, even one that leads nowhere
-  if (!std::filesystem::exists(std::filesystem::symlink_status(final_, ec))) return true;
-  struct stat st;
-  if (stat(final_.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) {
+  const Path_Kind there = Kind_Of(final_);  // a link that leads nowhere counts as something
+  if (there == Path_Kind::nothing) return true;
+  if (there != Path_Kind::folder) {
     *error = final_ + " exists and is not a folder";
     return false;
   }
   if (!replace_) {
-    *error = final_ + "/ exists; give --replace to replace it (when it holds nothing but frames)";
+    *error = shown_ + " exists; give --replace to replace it (when it holds nothing but frames)";
     return false;
   }
-  return holds_only_frames(final_, error);
+  return holds_only_frames(final_, shown_, error);
 }
 
 bool png_folder_sink::open(const std::string& folder, int width, int height, bool replace,
@@ -74,14 +72,15 @@ bool png_folder_sink::open(const std::string& folder, int width, int height, boo
   width_ = width;
   height_ = height;
   final_ = without_trailing_slashes(folder);
+  // Named in messages as the user typed it, with the separator they ended it with.
+  shown_ = final_ + (folder.size() > final_.size() ? folder.back() : Folder_Separator());
   replace_ = replace;
   if (!may_take_name(error)) return false;
   clear_stale_partials(final_);
   const std::string partial = partial_name(final_);
-  std::error_code made;
-  if (!std::filesystem::create_directory(partial, made)) {  // also when something is there
-    *error = "cannot write frames to " + final_ + Folder_Separator() + ": " +
-             (made ? made.message() : std::strerror(EEXIST));
+  std::string reason;
+  if (!Make_Folder(partial, &reason)) {  // also when something is there
+    *error = "cannot write frames to " + shown_ + ": " + reason;
     return false;
   }
   partial_ = partial;
@@ -90,16 +89,27 @@ bool png_folder_sink::open(const std::string& folder, int width, int height, boo
 
 bool png_folder_sink::write_frame(const std::vector<Uint8>& bgrx, std::string* error) {
   const std::string name = frame_name(written_);
+  const std::string path = partial_ + Folder_Separator() + name;
   std::string reason;
   if (bgrx.size() != static_cast<size_t>(width_) * height_ * kBackBufferPixelBytes) {
     *error = "a frame of another size than " + std::to_string(width_) + "x" +
-             std::to_string(height_) + " came for " + final_ + Folder_Separator();
+             std::to_string(height_) + " came for " + shown_;
     return false;
   }
-  if (!write_png_screen(partial_ + "/" + name, width_, height_, bgrx, kFrameCompression, &reason)) {
-    *error = "cannot write " + final_ + Folder_Separator() + name + ": " + reason;
+  std::FILE* file = Open_File(path, "wb");
+  bool written =
+      file != nullptr && write_png_screen(file, width_, height_, bgrx, kFrameCompression, &reason);
+  if (file == nullptr) reason = std::strerror(errno);
+  const long long size = written ? std::ftell(file) : -1;  // the whole file, flushed
+  if (file != nullptr && std::fclose(file) != 0 && written) {
+    reason = std::strerror(errno);
+    written = false;
+  }
+  if (!written) {
+    *error = "cannot write " + shown_ + name + ": " + reason;
     return false;
   }
+  sizes_.push_back(size);
   ++written_;
   return true;
 }
@@ -111,18 +121,27 @@ bool png_folder_sink::finish(std::string* error) {
     abandon();
     return false;
   }
-  const bool replacing = rename(final_.c_str(), aside.c_str()) == 0;
-  if (rename(partial_.c_str(), final_.c_str()) != 0) {
-    *error = "cannot rename " + partial_ + " to " + final_ + ": " + std::strerror(errno);
+  std::string reason;
+  const bool replacing =
+      Kind_Of(final_) == Path_Kind::folder && Rename_Path(final_, aside, &reason);
+  if (!Rename_Path(partial_, final_, &reason)) {
+    *error = "cannot rename " + partial_ + " to " + final_ + ": " + reason;
     // The earlier frames go back where they were; should even that fail, the user learns where.
-    if (replacing && rename(aside.c_str(), final_.c_str()) != 0) {
+    if (replacing && !Rename_Path(aside, final_, &reason)) {
       *error += "; the earlier frames are in " + aside;
     }
     abandon();
     return false;
   }
   partial_.clear();
-  if (replacing) remove_output(aside);
+  if (replacing) Remove_All(aside);
+  // The name now holds every frame, each as it was written, or the user is told.
+  for (int i = 0; i < written_; ++i) {
+    if (File_Size(final_ + Folder_Separator() + frame_name(i)) != sizes_[i]) {
+      *error = shown_ + frame_name(i) + " is missing or not as it was written";
+      return false;
+    }
+  }
   return true;
 }
 

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "capture/frame_sink.h"
 
@@ -30,6 +31,8 @@ class png_folder_sink : public frame_sink {
   int height_ = 0;
   bool replace_ = false;
   std::string final_;    // the folder as given, without the trailing slash
+  std::string shown_;    // the folder as given, with the separator the user ended it with
   std::string partial_;  // where the frames are written meanwhile; "" when there is none
   int written_ = 0;
+  std::vector<long long> sizes_;  // bytes of each frame written
 };

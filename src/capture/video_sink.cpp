@@ -4,7 +4,6 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 
 #include "capture/partial_output.h"
 #include "capture/show_sound.h"
@@ -31,11 +30,10 @@ constexpr int kAudioRate = 44100;  // Hz, the video's sound
 constexpr double kAacPrimingSamples = 1024;
 
 // ffmpeg reads a name as a protocol and a place ("pipe:1.mkv", "tcp://host"): a name of a file is
-// given as a file URL of its absolute path, so that any name means the file of that name.
+// given as a file URL of its absolute path, so that any name means the file of that name. The path
+// stays UTF-8, which ffmpeg takes on every system (on Windows it opens the file by its wide name).
 std::string file_url(const std::string& path) {
-  std::error_code ec;
-  const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
-  return "file:" + (ec ? path : absolute.string());
+  return "file:" + Absolute_Path(path);
 }
 
 std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::string& sound,
@@ -49,8 +47,8 @@ std::vector<std::string> ffmpeg_arguments(const video_settings& s, const std::st
                                    "-framerate", std::to_string(s.fps), "-i", "pipe:0"};
   // Input 1: the show's sound while the kept frames are shown, as a WAV file.
   args.insert(args.end(),
-              {"-f", "wav", "-i", file_url(Path_For_Helper(sound)), "-map", "0:v:0", "-map",
-               "1:a:0", "-c:a", "aac", "-ar", std::to_string(kAudioRate), "-b:a", kAudioBitRate});
+              {"-f", "wav", "-i", file_url(sound), "-map", "0:v:0", "-map", "1:a:0", "-c:a", "aac",
+               "-ar", std::to_string(kAudioRate), "-b:a", kAudioBitRate});
   args.insert(args.end(), {"-filter:v", "vflip", "-c:v", "libx264", "-preset", kVideoPreset, "-crf",
                            kVideoQuality, "-pix_fmt", "yuv420p"});
   if (s.matroska) {
@@ -69,9 +67,9 @@ video_sink::~video_sink() {
 }
 
 bool video_sink::may_take_name(std::string* error) const {
-  std::error_code ec;  // a link counts as something there, even one that leads nowhere
-  if (!std::filesystem::exists(std::filesystem::symlink_status(final_, ec))) return true;
-  if (std::filesystem::is_directory(std::filesystem::status(final_, ec))) {
+  const Path_Kind there = Kind_Of(final_);  // a link that leads nowhere counts as something
+  if (there == Path_Kind::nothing) return true;
+  if (there == Path_Kind::folder) {
     *error = final_ + " is a folder; choose another name for the video";
     return false;
   }
@@ -155,12 +153,26 @@ bool video_sink::finish(std::string* error) {
     abandon();
     return false;
   }
-  if (rename(partial_.c_str(), final_.c_str()) != 0) {
-    *error = "cannot rename " + partial_ + " to " + final_ + ": " + std::strerror(errno);
+  // What ffmpeg wrote: a video holds at least its header, so an empty file is a failure however
+  // ffmpeg ended.
+  const long long size = File_Size(partial_);
+  if (size <= 0) {
+    *error = "ffmpeg wrote nothing into " + final_;
+    abandon();
+    return false;
+  }
+  std::string reason;
+  if (!Rename_Path(partial_, final_, &reason)) {
+    *error = "cannot rename " + partial_ + " to " + final_ + ": " + reason;
     abandon();
     return false;
   }
   partial_.clear();
+  // The name now holds the video, all of it, or the user is told.
+  if (File_Size(final_) != size) {
+    *error = final_ + " is missing or not as ffmpeg wrote it";
+    return false;
+  }
   return true;
 }
 

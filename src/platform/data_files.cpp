@@ -75,9 +75,3 @@ std::string Cannot_Open_Line(const std::string& path, int errno_value) {
     reason[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(reason[0])));
   return "cannot open " + path + ": " + reason;
 }
-
-std::string Not_A_File(const std::string& path) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return "";
-  return Not_A_File_Line(path, st.st_mode);
-}

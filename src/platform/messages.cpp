@@ -2,6 +2,7 @@
 // the text, and handed to the platform's Say_Line.
 #include "platform/messages.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 
@@ -27,9 +28,10 @@ void Set_Program_Voice(const char* invocation, bool console) {
   const size_t folder = name.find_last_of("/\\");
   if (folder != std::string::npos) name.erase(0, folder + 1);
   const std::string suffix = kExeSuffix;
-  if (name.size() > suffix.size() &&
-      name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0) {
-    name.erase(name.size() - suffix.size());
+  if (name.size() > suffix.size()) {  // ".exe" in any case, as Windows takes it
+    std::string tail = name.substr(name.size() - suffix.size());
+    for (char& c : tail) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (tail == suffix) name.erase(name.size() - suffix.size());
   }
   if (!name.empty()) voice.name = name;
   voice.console = console;

@@ -46,6 +46,12 @@ void Set_Program_Voice(const char* invocation, bool console);
 // The name the program's lines start with.
 const std::string& Program_Name();
 
+// Text the user asked for or must read before anything runs (--help; with `error`, a wrong
+// option's line), where the user started the program: standard output, or standard error. A
+// Windows program without a console of its own writes it on the console or the standard handles
+// it was started with, and shows it in a box when there are none (started by a double click).
+void Show_Usage_Text(const std::string& text, bool error);
+
 // One line on standard error, the program's name, ": " and the text: trouble the demo gets over
 // (no sound, a window instead of the full screen).
 void Complain(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -73,6 +79,32 @@ bool Is_File(const std::string& path);
 
 // The file at `path` opened as std::fopen opens it in `mode`, or null with errno set.
 std::FILE* Open_File(const std::string& path, const char* mode);
+
+// What is at `path`: nothing, a regular file, a folder, or something else (a FIFO, a device, a
+// link that leads nowhere). Links are followed.
+enum class Path_Kind { nothing, file, folder, other };
+Path_Kind Kind_Of(const std::string& path);
+
+// The size in bytes of the regular file at `path`, or -1 when there is none.
+long long File_Size(const std::string& path);
+
+// `path` in full: the working folder before a relative path, in the platform's spelling.
+std::string Absolute_Path(const std::string& path);
+
+// Makes the folder `path`; false with the system's reason when it cannot, also when something is
+// there already.
+bool Make_Folder(const std::string& path, std::string* reason);
+
+// Gives the file or folder at `from` the name `to`, replacing a file (never a folder) of that
+// name; false with the system's reason when it cannot.
+bool Rename_Path(const std::string& from, const std::string& to, std::string* reason);
+
+// Removes `path` and, when it is a folder, everything in it. Errors are ignored.
+void Remove_All(const std::string& path);
+
+// The names in the folder `path` (without "." and ".."); false with the system's reason when it
+// cannot be read.
+bool Folder_Names(const std::string& path, std::vector<std::string>* names, std::string* reason);
 
 // ---- Data files ---------------------------------------------------------------------------------
 

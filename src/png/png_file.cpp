@@ -34,7 +34,7 @@ struct memory_layout {
 };
 
 // Writes the pixels laid out as `layout` with zlib level `level`.
-bool write_png(const std::string& path, int width, int height, const memory_layout& layout,
+bool write_png(std::FILE* file, int width, int height, const memory_layout& layout,
                const std::vector<std::uint8_t>& pixels, int level, std::string* error) {
   if (width <= 0 || height <= 0 ||
       pixels.size() !=
@@ -42,17 +42,11 @@ bool write_png(const std::string& path, int width, int height, const memory_layo
     *error = "picture size does not match its pixel data";
     return false;
   }
-  FILE* file = std::fopen(path.c_str(), "wb");
-  if (file == nullptr) {
-    *error = std::strerror(errno);
-    return false;
-  }
   png_structp png =
       png_create_write_struct(PNG_LIBPNG_VER_STRING, error, on_png_error, on_png_warning);
   png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
   if (png == nullptr || info == nullptr) {
     png_destroy_write_struct(&png, nullptr);
-    std::fclose(file);
     *error = "out of memory";
     return false;
   }
@@ -66,7 +60,6 @@ bool write_png(const std::string& path, int width, int height, const memory_layo
   if (setjmp(png_jmpbuf(png))) {
     if (std::ferror(file) != 0) *error = std::strerror(errno);  // "No space left on device"
     png_destroy_write_struct(&png, &info);
-    std::fclose(file);
     return false;
   }
   png_init_io(png, file);
@@ -83,11 +76,6 @@ bool write_png(const std::string& path, int width, int height, const memory_layo
   png_destroy_write_struct(&png, &info);
   if (std::fflush(file) != 0 || std::ferror(file) != 0) {
     *error = std::strerror(errno);
-    std::fclose(file);
-    return false;
-  }
-  if (std::fclose(file) != 0) {
-    *error = std::strerror(errno);
     return false;
   }
   return true;
@@ -95,14 +83,14 @@ bool write_png(const std::string& path, int width, int height, const memory_layo
 
 }  // namespace
 
-bool write_png_rgba(const std::string& path, int width, int height,
-                    const std::vector<std::uint8_t>& rgba, std::string* error) {
-  return write_png(path, width, height, {kRgbaChannels, PNG_COLOR_TYPE_RGB_ALPHA, false, false},
+bool write_png_rgba(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& rgba,
+                    std::string* error) {
+  return write_png(file, width, height, {kRgbaChannels, PNG_COLOR_TYPE_RGB_ALPHA, false, false},
                    rgba, kCompressionLevel, error);
 }
 
-bool write_png_screen(const std::string& path, int width, int height,
-                      const std::vector<std::uint8_t>& bgrx, int level, std::string* error) {
-  return write_png(path, width, height, {kBgrxChannels, PNG_COLOR_TYPE_RGB, true, true}, bgrx,
+bool write_png_screen(std::FILE* file, int width, int height, const std::vector<std::uint8_t>& bgrx,
+                      int level, std::string* error) {
+  return write_png(file, width, height, {kBgrxChannels, PNG_COLOR_TYPE_RGB, true, true}, bgrx,
                    level, error);
 }

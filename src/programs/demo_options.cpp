@@ -1,30 +1,31 @@
-// Parsing the demo programs' options.
+// Parsing the demo programs' options. The help's lines stay within 79 columns: an 80-column
+// console breaks a full line before its last column.
 #include "programs/demo_options.h"
 
 std::string Demo_Help(bool fullscreen, const std::string& name) {
   if (fullscreen) {
     return "usage: " + name +
            " [--native] [--full-detail]\n"
-           "Plays the demo on the full screen, in a 1024x768 mode. A screen that refuses that\n"
-           "mode shows it at the screen's own resolution instead, with one warning.\n"
+           "Plays the demo on the full screen, in a 1024x768 mode. A screen that refuses\n"
+           "that mode shows it at the screen's own resolution instead, with one warning.\n"
            "\n"
-           "  --native  the screen's own resolution, with no change of mode; the show keeps its\n"
-           "            4:3 shape, with black bars at the sides of a wider screen\n"
-           "  --full-detail  always draw with every pixel of the screen; without it the show\n"
-           "            is drawn with fewer pixels, scaled up, while frames would come late\n"
+           "  --native  the screen's own resolution, with no change of mode; the show keeps\n"
+           "            its 4:3 shape, with black bars at the sides of a wider screen\n"
+           "  --full-detail  always draw with every pixel of the screen; without it the\n"
+           "            show is drawn with fewer pixels, scaled up, while frames would come late\n"
            "  --help    show this help and exit\n"
            "\n"
            "Escape ends the show.\n";
   }
   return "usage: " + name +
          " [--size WxH] [--full-detail]\n"
-         "Plays the demo in a window that can be resized; the show keeps its 4:3 shape, with\n"
-         "black bars where the window is wider or taller.\n"
+         "Plays the demo in a window that can be resized; the show keeps its 4:3 shape,\n"
+         "with black bars where the window is wider or taller.\n"
          "\n"
          "  --size WxH  open the window W pixels wide and H high (default 1024x768);\n"
          "              one too large for the desktop is scaled down, same shape\n"
-         "  --full-detail  always draw with every pixel of the window; without it the show\n"
-         "              is drawn with fewer pixels, scaled up, while frames would come late\n"
+         "  --full-detail  always draw with every pixel of the window; without it the\n"
+         "              show is drawn with fewer pixels, scaled up, while frames would come late\n"
          "  --help      show this help and exit\n"
          "\n"
          "Escape or closing the window ends the show.\n";

@@ -23,11 +23,13 @@ extern "C" int SDL_main(int argc, char** argv) {
   Demo_Options options;
   std::string error;
   if (!Parse_Demo_Options(kFullscreen, argc - 1, argv + 1, &options, &error)) {
-    Complain_Fatal("%s; %s --help lists the options", error.c_str(), Program_Name().c_str());
+    Show_Usage_Text(
+        Program_Name() + ": " + error + "; " + Program_Name() + " --help lists the options\n",
+        true);
     return kExitUsage;
   }
   if (options.help) {
-    std::fputs(Demo_Help(kFullscreen, Program_Name()).c_str(), stdout);
+    Show_Usage_Text(Demo_Help(kFullscreen, Program_Name()), false);
     return 0;
   }
   return Run_Demo(kVideoFlags, options.display, options.full_detail);

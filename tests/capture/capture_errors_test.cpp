@@ -43,6 +43,8 @@ TEST_P(capture_failure, SaysWhyInOneLineAndLeavesNothing) {
 // A file-size limit of 64 blocks (32 or 64 KB) makes the first frame's write fail, as a full disk
 // would; the video case fails in ffmpeg.
 const char kSmallFileLimit[] = "ulimit -f 64; ";
+// An ffmpeg that exits with status 0 and has written nothing.
+const std::string kSilentFfmpeg = "PATH=" TEST_SILENT_FFMPEG_DIR ":\"$PATH\" ";
 
 INSTANTIATE_TEST_SUITE_P(
     failures, capture_failure,
@@ -50,6 +52,11 @@ INSTANTIATE_TEST_SUITE_P(
         failure_case{"FolderUnderAFile", "", {"@/file/frames/"}, 1, "cannot write frames"},
         failure_case{"VideoUnderAFile", "", {"@/file/show.mp4"}, 1, "cannot write"},
         failure_case{"NoFfmpeg", "env PATH=/nonexistent ", {"@/show.mp4"}, 1, "ffmpeg"},
+        failure_case{"FfmpegWritesNothing",
+                     kSilentFfmpeg,
+                     {"--to", "540", "@/show.mp4"},
+                     1,
+                     "ffmpeg wrote nothing into"},
         failure_case{
             "FramesTooLarge", kSmallFileLimit, {"--to", "500", "@/frames/"}, 1, "File too large"},
         failure_case{

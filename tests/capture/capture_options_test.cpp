@@ -83,9 +83,14 @@ INSTANTIATE_TEST_SUITE_P(
         accepted_case{{"--size", "1023x767", "a/"},
                       options(25, 1, kEarliestTime, kLatestTime, "a/", output_kind::png_folder,
                               false, 1023, 767)},
-        accepted_case{{"--size", "16384x2", "v.mkv"},
-                      options(25, 1, kEarliestTime, kLatestTime, "v.mkv", output_kind::mkv, false,
-                              16384, 2)}));
+        accepted_case{
+            {"--size", "16384x2", "v.mkv"},
+            options(25, 1, kEarliestTime, kLatestTime, "v.mkv", output_kind::mkv, false, 16384, 2)},
+        // Extensions in any case.
+        accepted_case{{"SHOW.MP4"},
+                      options(25, 1, kEarliestTime, kLatestTime, "SHOW.MP4", output_kind::mp4)},
+        accepted_case{{"clip.Mkv"},
+                      options(25, 1, kEarliestTime, kLatestTime, "clip.Mkv", output_kind::mkv)}));
 
 struct refused_case {
   const char* why;

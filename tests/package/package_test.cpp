@@ -240,6 +240,24 @@ TEST_F(InstalledPackage, MenuEntriesValidateAndPointAtTheProgramsAndIcon) {
   }
 }
 
+// The copyright file gives everything of the package as Expat, with the text of the project's
+// LICENSE (the MIT licence): its notice and its conditions, word for word.
+TEST_F(InstalledPackage, CopyrightGivesTheWorkAsExpatWithTheLicensesText) {
+  const std::string copyright = read_file("/usr/share/doc/organ-demo/copyright");
+  EXPECT_NE(copyright.find("Files: *\nCopyright: 2026 The organ demo developers\nLicense: Expat\n"),
+            std::string::npos)
+      << copyright;
+  const std::string heading = "\nLicense: Expat\n";
+  const size_t text = copyright.find(heading + " Permission");
+  ASSERT_NE(text, std::string::npos) << "no text of the Expat licence";
+  std::string unfolded;  // DEP-5: each line indented by one space, an empty line as " ."
+  for (const std::string& line : lines_of(copyright.substr(text + heading.size())))
+    unfolded += (line == " ." ? "" : line.substr(1)) + "\n";
+  const std::string licence = read_file(TEST_LICENSE_FILE);
+  EXPECT_NE(licence.find("Copyright (c) 2026 The organ demo developers"), std::string::npos);
+  EXPECT_EQ(licence.substr(licence.find("Permission")), unfolded);
+}
+
 TEST_F(InstalledPackage, LintianFindsNoErrorsOrWarnings) {
   const command_result r =
       run_command({"lintian", "--fail-on", "error,warning", kDebFile}, kToolTimeout);

@@ -6,8 +6,11 @@
 // as in stderr.txt, naming every place in full; the full-screen program on a screen too small for
 // its mode; the capture, whose progress and messages reach the console, which takes a folder
 // ending in a backslash, explains its options and, alone on its console, waits for Enter; its
-// video made by an ffmpeg.exe; the programs' icon, version information and manifest; and the zip
-// on its own, with nothing but what it holds.
+// video made by an ffmpeg.exe, started inside a folder named in Latin accents, Cyrillic and CJK,
+// and outputs named in any script and case, each under exactly its name; an ffmpeg.exe that
+// writes nothing; the window programs' --help and option errors on the console they were started
+// from; the programs' icon at its sizes, version information and manifest; and the zip on its
+// own, with the licence of every library it ships and a sources zip beside it.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -51,6 +54,12 @@ constexpr int kAudibleLevel = 500;     // the music's peak at the show's volume 
 constexpr auto kListenFor = 3s;        // of show, after the first progress pair
 constexpr int kAudioRate = 44100;      // sample frames a second, 2 channels of 16 bits
 constexpr int kIconSide = 256;         // the picture's size, which the icon keeps
+const std::string kIconSides = " 16 24 32 48 256 ";  // pixels, the images the icon holds
+// A path with Latin accents, Cyrillic and CJK in it: no ANSI code page spells all of it.
+constexpr char kWorldFolder[] = "Démo été à Noël/Демо папка/演示 デモ";
+constexpr char kSilentFfmpeg[] = TEST_SILENT_FFMPEG_EXE;  // reads the frames, writes nothing
+constexpr char kProjectVersion[] = TEST_PROJECT_VERSION;
+constexpr char kSourcesZip[] = TEST_WINDOWS_SOURCES_ZIP;
 
 bool contains(const std::string& text, const std::string& part) {
   return text.find(part) != std::string::npos;
@@ -82,6 +91,43 @@ std::vector<progress_pair> pairs_in(const std::string& stdout_txt, std::string* 
   std::vector<output_line> lines;
   for (const std::string& text : windows_text_lines(stdout_txt)) lines.push_back({{}, text});
   return progress_pairs(lines, problem);
+}
+
+// Starts the Windows program `exe` with wine on `display` in the working folder `folder` (a Linux
+// path, which may be inside the unpacked zip), as run_with_wine does.
+std::unique_ptr<demo_run> run_with_wine_in(const std::string& exe, const std::string& display,
+                                           const std::string& folder,
+                                           std::vector<std::string> arguments) {
+  arguments.insert(arguments.begin(), exe);
+  return std::make_unique<demo_run>("wine", display, folder, wine_environment(), arguments);
+}
+
+// `output` without the separator that ends a folder's name.
+std::string without_separator(const std::string& output) {
+  return !output.empty() && (output.back() == '/' || output.back() == '\\')
+             ? output.substr(0, output.size() - 1)
+             : output;
+}
+
+// The lines of standard error that the capture itself wrote (its progress bar aside).
+std::vector<std::string> capture_lines(const std::string& errors) {
+  std::vector<std::string> said;
+  for (std::string line : lines_of(errors)) {
+    const size_t start = line.rfind("demo_capture: ");
+    if (start == std::string::npos) continue;
+    line.erase(0, start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    said.push_back(line);
+  }
+  return said;
+}
+
+// The names in `folder` that a capture leaves only while it runs.
+std::vector<std::string> partial_outputs(const std::string& folder) {
+  std::vector<std::string> partial;
+  for (const std::string& name : folder_entries(folder))
+    if (contains(name, ".partial-")) partial.push_back(name);
+  return partial;
 }
 
 // How the user leaves the show early.
@@ -486,6 +532,32 @@ TEST(CaptureProgram, HelpExplainsEveryOption) {
   std::printf("[figures] demo_capture.exe --help: %zu lines\n", lines.size());
 }
 
+// The console window of a capture that wineconsole started: it belongs to wine's console host,
+// another process, so it is found by its name alone (the program's path) on the test's screen.
+std::optional<window_box> find_console(wine_screen& screen) {
+  spawned_process search({"xdotool",
+                          {"search", "--name", "demo_capture\\.exe"},
+                          "",
+                          {{"DISPLAY", screen.server.display()}},
+                          {}});
+  search.wait_for_end(kEndTimeout);
+  for (const std::string& id : lines_of(search.output_text()))
+    for (const window_box& w : screen.x.windows_on_screen())
+      if (std::to_string(w.id) == id) return w;
+  return std::nullopt;
+}
+
+// Waits for the console window of `run` (see find_console).
+std::optional<window_box> wait_for_console(wine_screen& screen, demo_run& run) {
+  std::optional<window_box> console;
+  for (const auto deadline = test_clock::now() + kStartTimeout;
+       !console && !run.process().ended() && test_clock::now() < deadline;) {
+    console = find_console(screen);
+    std::this_thread::sleep_for(100ms);
+  }
+  return console;
+}
+
 // Started by a double click, the capture has a console window of its own (wineconsole makes one
 // as Windows' Explorer does), which would close as soon as it ends: it says how it is run and
 // waits for Enter.
@@ -493,26 +565,8 @@ TEST(CaptureProgram, AloneOnItsConsoleItWaitsForEnterBeforeItEnds) {
   wine_screen screen(kScreen);
   auto run = run_with_wine("wineconsole", screen.server.display(), screen.unpacked, {},
                            {screen.program("demo_capture.exe")});
-  // The console's window belongs to wine's console host, another process: found by its name
-  // alone, the program's path, on the test's own screen.
-  const auto find_console = [&]() -> std::optional<window_box> {
-    spawned_process search({"xdotool",
-                            {"search", "--name", "demo_capture\\.exe$"},
-                            "",
-                            {{"DISPLAY", screen.server.display()}},
-                            {}});
-    search.wait_for_end(kEndTimeout);
-    for (const std::string& id : lines_of(search.output_text()))
-      for (const window_box& w : screen.x.windows_on_screen())
-        if (std::to_string(w.id) == id) return w;
-    return std::nullopt;
-  };
-  std::optional<window_box> console;
-  for (const auto deadline = test_clock::now() + kStartTimeout;
-       !console && !run->process().ended() && test_clock::now() < deadline;) {
-    console = find_console();
-    std::this_thread::sleep_for(100ms);
-  }
+  const auto find_console = [&] { return ::find_console(screen); };
+  std::optional<window_box> console = wait_for_console(screen, *run);
   ASSERT_TRUE(console.has_value()) << run->process().error_text();
   EXPECT_FALSE(run->process().wait_for_end(kWaitForEnter)) << "it closed without waiting";
   // The console found last, or the one wine put in its place.
@@ -523,6 +577,115 @@ TEST(CaptureProgram, AloneOnItsConsoleItWaitsForEnterBeforeItEnds) {
   ASSERT_TRUE(run->process().wait_for_end(kEndTimeout)) << "Enter did not end it";
   EXPECT_EQ(run->process().exit_status(), 2) << "no output was given";
 }
+
+// The console window closed in the middle of a capture, as its close button does. Windows' console
+// host sends the capture the close event, which ends it as Ctrl+C does; wine's ends every program
+// on the console at once instead, so there the partial output stays until the next capture in
+// the folder clears what ended captures left. Either way none is left once a capture has run.
+// DISABLED_ until the capture clears the partial outputs of ended captures on Windows.
+struct console_close_case {
+  std::string name;
+  std::string output;
+};
+
+void PrintTo(const console_close_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ConsoleClosed : public ::testing::TestWithParam<console_close_case> {};
+
+TEST_P(ConsoleClosed, DISABLED_NoPartialOutputIsLeft) {
+  const console_close_case& c = GetParam();
+  wine_screen screen(kScreen);
+  auto run = run_with_wine("wineconsole", screen.server.display(), screen.unpacked, {},
+                           {screen.program("demo_capture.exe"), c.output});
+  const std::optional<window_box> console = wait_for_console(screen, *run);
+  ASSERT_TRUE(console.has_value()) << run->process().error_text();
+  for (const auto deadline = test_clock::now() + kStartTimeout;
+       partial_outputs(screen.programs).empty() && test_clock::now() < deadline;)
+    std::this_thread::sleep_for(100ms);
+  ASSERT_EQ(partial_outputs(screen.programs).size(), 1u) << "the capture is not under way";
+  std::this_thread::sleep_for(2s);  // some frames into it
+  screen.x.request_close(*console);
+  ASSERT_TRUE(run->process().wait_for_end(kEndTimeout)) << "closing the console did not end it";
+  const std::string made = screen.programs + "/" + without_separator(c.output);
+  EXPECT_FALSE(std::filesystem::exists(made)) << "an output of an unfinished capture";
+  // The next capture of the same name, short, in the same folder.
+  auto next = run_with_wine_in(screen.program("demo_capture.exe"), screen.server.display(),
+                               screen.programs, {"--fps", "1", "--to", "500", c.output});
+  ASSERT_TRUE(next->process().wait_for_end(kStartTimeout));
+  EXPECT_EQ(next->process().exit_status(), 0) << next->process().error_text();
+  EXPECT_EQ(partial_outputs(screen.programs), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, ConsoleClosed,
+                         ::testing::Values(console_close_case{"Frames", "frames\\"}),
+                         [](const auto& info) { return info.param.name; });
+
+// ---- The window programs' --help and option errors ---------------------------------------------
+
+// Started from a console (here: with standard handles, as a program started from a shell under
+// wine has them), the window programs answer --help and a wrong option there: no stdout.txt, no
+// box, the usage on standard output or the one line on standard error.
+struct window_usage_case {
+  std::string name;
+  std::string program;
+  std::vector<std::string> arguments;
+  int status;
+  std::string output;  // what standard output starts with
+  std::string errors;  // the whole of standard error
+};
+
+void PrintTo(const window_usage_case& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class WindowProgramUsage : public ::testing::TestWithParam<window_usage_case> {};
+
+TEST_P(WindowProgramUsage, IsShownOnTheConsoleItWasStartedFrom) {
+  const window_usage_case& c = GetParam();
+  wine_screen screen(kScreen);
+  auto run = run_with_wine(screen.program(c.program), screen.server.display(), screen.unpacked, {},
+                           c.arguments);
+  ASSERT_TRUE(run->process().wait_for_end(kStartTimeout)) << "it waits (on a box?)";
+  EXPECT_EQ(run->process().exit_status(), c.status);
+  EXPECT_EQ(run->process().output_text().rfind(c.output, 0), 0u) << run->process().output_text();
+  for (const std::string& line : lines_of(run->process().output_text()))  // fits a console
+    EXPECT_LE(line.size(), 79u) << line;
+  std::string errors;
+  for (const std::string& line : lines_of(run->process().error_text()))
+    if (contains(line, "demo_")) errors += line + "\n";  // wine's own lines aside
+  EXPECT_EQ(errors, c.errors);
+  EXPECT_FALSE(std::filesystem::exists(screen.stdout_file()));
+  EXPECT_FALSE(std::filesystem::exists(screen.stderr_file()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, WindowProgramUsage,
+    ::testing::Values(
+        window_usage_case{
+            "WindowHelp", "demo_window.exe", {"--help"}, 0, "usage: demo_window [--size WxH]", ""},
+        window_usage_case{"FullscreenHelp",
+                          "demo_fullscreen.exe",
+                          {"-h"},
+                          0,
+                          "usage: demo_fullscreen [--native]",
+                          ""},
+        window_usage_case{"WindowWrongOption",
+                          "demo_window.exe",
+                          {"--natve"},
+                          2,
+                          "",
+                          "demo_window: unknown option --natve; demo_window --help lists the "
+                          "options\n"},
+        window_usage_case{"FullscreenStrayArgument",
+                          "demo_fullscreen.exe",
+                          {"Démo"},
+                          2,
+                          "",
+                          "demo_fullscreen: unexpected argument Démo; demo_fullscreen --help "
+                          "lists the options\n"}),
+    [](const auto& info) { return info.param.name; });
 
 // ---- Tracks refused before they are decoded, by the capture ------------------------------------
 
@@ -579,36 +742,101 @@ INSTANTIATE_TEST_SUITE_P(
 // Its first frame and its sound, each against what they must be, as in the Linux capture's test;
 // the video is a Windows ffmpeg.exe's (from Debian's sources, scripts/build-windows-ffmpeg.sh),
 // put beside the programs as a user would, fed through the capture's pipe. The programs lie in a
-// folder whose name the ANSI code page cannot spell, and the capture starts from the folder above
-// it: the music and ffmpeg.exe are found beside the program, and ffmpeg is handed the show's sound
-// as a WAV file beside the output.
-TEST(CaptureVideo, WithAnFfmpegExeBesideItHoldsTheShowsFramesAndMusic) {
+// folder whose path holds Latin accents, Cyrillic and CJK, and the capture starts inside it, as
+// README.txt tells users to: ffmpeg is handed the show's sound as a WAV file and the partial
+// video, both in that folder.
+TEST(CaptureVideo, StartedInAFolderOfAnyNameItWritesTheShowsFramesAndMusic) {
   if (std::string(kWindowsFfmpeg).empty()) GTEST_SKIP() << "no ffmpeg.exe given to the build";
-  wine_screen screen(kScreen, true, kForeignFolder);
+  wine_screen screen(kScreen, true, kWorldFolder);
   std::filesystem::copy_file(kWindowsFfmpeg, screen.programs + "/ffmpeg.exe");
   const auto capture = [&](const std::string& output) {
     const auto started = test_clock::now();
-    auto run = run_with_wine(screen.program("demo_capture.exe"), screen.server.display(),
-                             screen.unpacked, {}, {"--to", "700", output});
+    auto run = run_with_wine_in(screen.program("demo_capture.exe"), screen.server.display(),
+                                screen.programs, {"--to", "700", output});
     EXPECT_TRUE(run->process().wait_for_end(kStartTimeout));
     EXPECT_EQ(run->process().exit_status(), 0) << run->process().error_text();
-    const std::vector<std::string> errors = lines_of(run->process().error_text());
-    std::printf("[figures] demo_capture.exe --to 700 %s: %.1f s, \"%s\"\n", output.c_str(),
-                std::chrono::duration<double>(test_clock::now() - started).count(),
-                errors.empty() ? "" : errors.back().c_str());
+    const std::vector<std::string> said = capture_lines(run->process().error_text());
+    EXPECT_EQ(said, std::vector<std::string>{"demo_capture: wrote 6 frames to " + output});
+    std::printf("[figures] in \"%s\": demo_capture.exe --to 700 %s: %.1f s, %s\n", kWorldFolder,
+                output.c_str(), std::chrono::duration<double>(test_clock::now() - started).count(),
+                ::testing::PrintToString(said).c_str());
   };
   capture("show.mp4");
-  capture("frames/");
-  const std::string video = screen.unpacked.path() + "/show.mp4";
-  for (const std::string& name : folder_entries(screen.unpacked.path()))
-    EXPECT_EQ(name.find(".partial-"), std::string::npos) << "left behind: " << name;
+  capture("frames\\");
+  EXPECT_EQ(partial_outputs(screen.programs), std::vector<std::string>{});
 
-  const decoded_picture first = read_png_rgb(screen.unpacked.path() + "/frames/frame-00000.png");
+  const decoded_picture first = read_png_rgb(screen.programs + "/frames/frame-00000.png");
   expect_captured_video(
-      "the Windows video", video,
+      "the Windows video", screen.programs + "/show.mp4",
       "codec_name=h264\nwidth=1024\nheight=768\nr_frame_rate=25/1\nnb_read_packets=6\n"
       "codec_name=aac\n",
       first.rgb, std::string(kBuildDataFolder) + "/" + kMusicName, 0);
+}
+
+// Outputs named in any language and extensions in any case, started in an ASCII folder: each comes
+// out under exactly the name typed, and the closing line gives it as typed. The videos are silent
+// (no music in data/): what counts here is their names.
+struct output_name_case {
+  std::string typed;  // on the command line
+  std::string made;   // the file or folder that must be there
+  bool video;
+};
+
+TEST(CaptureVideo, EveryOutputComesOutUnderExactlyTheNameTyped) {
+  if (std::string(kWindowsFfmpeg).empty()) GTEST_SKIP() << "no ffmpeg.exe given to the build";
+  const std::vector<output_name_case> cases = {
+      {"café.mp4", "café.mp4", true}, {"видео.mp4", "видео.mp4", true},
+      {"漢字.mkv", "漢字.mkv", true}, {"SHOW.MP4", "SHOW.MP4", true},
+      {"clip.Mkv", "clip.Mkv", true}, {"кадры\\", "кадры", false},
+      {"Noël/", "Noël", false},
+  };
+  wine_screen screen(kScreen);
+  std::filesystem::copy_file(kWindowsFfmpeg, screen.programs + "/ffmpeg.exe");
+  screen.unpacked.remove_data_file(kMusicName);
+  for (const output_name_case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    auto run = run_with_wine_in(screen.program("demo_capture.exe"), screen.server.display(),
+                                screen.programs, {"--fps", "1", "--to", "1500", c.typed});
+    ASSERT_TRUE(run->process().wait_for_end(kStartTimeout));
+    EXPECT_EQ(run->process().exit_status(), 0) << run->process().error_text();
+    const std::vector<std::string> said = capture_lines(run->process().error_text());
+    ASSERT_FALSE(said.empty());
+    EXPECT_EQ(said.back(), "demo_capture: wrote 2 frames to " + c.typed);
+    const std::string made = screen.programs + "/" + c.made;
+    if (c.video) {
+      EXPECT_TRUE(contains(video_streams(made), "codec_name=h264\n")) << made;
+      EXPECT_TRUE(contains(video_streams(made), "nb_read_packets=2\n")) << video_streams(made);
+    } else {
+      EXPECT_EQ(folder_entries(made),
+                (std::vector<std::string>{"frame-00000.png", "frame-00001.png"}));
+    }
+  }
+  std::vector<std::string> wanted = {"data", "ffmpeg.exe"};
+  for (const output_name_case& c : cases) wanted.push_back(c.made);
+  for (const std::string& name : folder_entries(screen.programs)) {
+    if (contains(name, ".exe") || contains(name, ".dll") || contains(name, ".txt") ||
+        name == "licences")
+      continue;
+    EXPECT_NE(std::find(wanted.begin(), wanted.end(), name), wanted.end())
+        << "a name not typed: " << name;
+  }
+  std::printf("[figures] outputs made under their names: %s\n",
+              ::testing::PrintToString(folder_entries(screen.programs)).c_str());
+}
+
+// An ffmpeg.exe that ends with status 0 having written nothing: no "wrote", one line, status 1,
+// and nothing left under the name or beside it.
+TEST(CaptureVideo, AnFfmpegThatWritesNothingIsAFailure) {
+  wine_screen screen(kScreen);
+  std::filesystem::copy_file(kSilentFfmpeg, screen.programs + "/ffmpeg.exe");
+  auto run = run_with_wine_in(screen.program("demo_capture.exe"), screen.server.display(),
+                              screen.programs, {"--to", "540", "show.mp4"});
+  ASSERT_TRUE(run->process().wait_for_end(kStartTimeout));
+  EXPECT_EQ(run->process().exit_status(), 1);
+  EXPECT_EQ(capture_lines(run->process().error_text()),
+            std::vector<std::string>{"demo_capture: ffmpeg wrote nothing into show.mp4"});
+  EXPECT_FALSE(std::filesystem::exists(screen.programs + "/show.mp4"));
+  EXPECT_EQ(partial_outputs(screen.programs), std::vector<std::string>{});
 }
 
 // ---- Icon, version information and manifest -----------------------------------------------------
@@ -635,25 +863,45 @@ TEST(Resources, TheProgramsIconIsThePictureAndTheWindowShowsIt) {
   for (auto it = std::sregex_iterator(property.begin() + values, property.end(), number);
        it != std::sregex_iterator(); ++it)
     words.push_back(std::stoul(it->str()));
-  ASSERT_GE(words.size(), 2u);
-  ASSERT_EQ(words[0], static_cast<unsigned long>(kIconSide)) << "the first icon is not the picture";
-  ASSERT_EQ(words[1], static_cast<unsigned long>(kIconSide));
-  ASSERT_GE(words.size(), 2u + kIconSide * kIconSide);
+  // One image after another: width, height, then its pixels, each at one of the icon's sizes.
+  // Where an image is opaque each pixel is the picture's block it stands for, averaged (one
+  // pixel for one at 256 pixels).
   const decoded_picture picture = read_png_rgb(screen.unpacked.data_file(kPictureName));
+  std::vector<std::string> sizes;
   long opaque = 0;
   long same = 0;
-  for (int i = 0; i < kIconSide * kIconSide; ++i) {
-    const unsigned long argb = words[2 + i];
-    if (argb >> 24 != 0xFF) continue;  // where the picture is see-through the colour may differ
-    ++opaque;
-    same += ((argb >> 16) & 0xFF) == picture.rgb[3 * i] &&
-            ((argb >> 8) & 0xFF) == picture.rgb[3 * i + 1] &&
-            (argb & 0xFF) == picture.rgb[3 * i + 2];
+  for (size_t at = 0; at + 2 <= words.size(); at += 2 + words[at] * words[at + 1]) {
+    const int side = static_cast<int>(words[at]);
+    sizes.push_back(std::to_string(words[at]) + "x" + std::to_string(words[at + 1]));
+    ASSERT_EQ(words[at + 1], words[at]);
+    ASSERT_NE(kIconSides.find(" " + std::to_string(side) + " "), std::string::npos)
+        << side << " is not one of the icon's sizes";
+    ASSERT_GE(words.size(), at + 2 + static_cast<size_t>(side) * side);
+    for (int y = 0; y < side; ++y) {
+      for (int x = 0; x < side; ++x) {
+        const unsigned long argb = words[at + 2 + static_cast<size_t>(y) * side + x];
+        if (argb >> 24 != 0xFF) continue;  // where the picture is see-through colours may differ
+        ++opaque;
+        bool near = true;
+        for (int c = 0; c < 3; ++c) {  // the picture's pixels whose centres the icon's covers
+          long sum = 0;
+          int count = 0;
+          for (int sy = y * kIconSide / side; sy < (y + 1) * kIconSide / side; ++sy)
+            for (int sx = x * kIconSide / side; sx < (x + 1) * kIconSide / side; ++sx, ++count)
+              sum += picture.rgb[3 * (static_cast<size_t>(sy) * kIconSide + sx) + c];
+          const double mean = static_cast<double>(sum) / count;
+          near = near && std::abs(static_cast<double>((argb >> (16 - 8 * c)) & 0xFF) - mean) <=
+                             (side == kIconSide ? 0.0 : 1.0);
+        }
+        same += near;
+      }
+    }
   }
-  EXPECT_GT(opaque, kIconSide * kIconSide / 4) << "the icon is mostly see-through";
+  EXPECT_FALSE(sizes.empty()) << "the window has no icon";
+  EXPECT_GT(opaque, 0) << "the icon is all see-through";
   EXPECT_EQ(same, opaque) << "the icon's pixels are not the picture's";
-  std::printf("[figures] window icon %lux%lu, %ld opaque pixels, %ld as in the picture\n", words[0],
-              words[1], opaque, same);
+  std::printf("[figures] window icons %s; %ld opaque pixels, %ld as in the picture\n",
+              ::testing::PrintToString(sizes).c_str(), opaque, same);
 }
 
 // `ascii` in UTF-16LE, as the version information's strings are stored.
@@ -683,6 +931,29 @@ TEST_P(Resources, EachProgramCarriesVersionInformationAndAManifest) {
   EXPECT_TRUE(value != std::string::npos && value >= key + kKeyBytes &&
               value <= key + kKeyBytes + 2)
       << "OriginalFilename is not " << GetParam();
+  // The version is the project's; the copyright names the licence.
+  for (const char* version_key : {"FileVersion", "ProductVersion"}) {
+    const size_t at = program.find(utf16(version_key) + std::string(2, '\0'));
+    ASSERT_NE(at, std::string::npos) << version_key;
+    const size_t end_of_key = at + utf16(version_key).size() + 2;
+    const size_t version = program.find(utf16(kProjectVersion) + std::string(2, '\0'), at);
+    EXPECT_TRUE(version != std::string::npos && version >= end_of_key &&
+                version <= end_of_key + 2)  // padded to a 4-byte boundary
+        << version_key << " is not " << kProjectVersion;
+  }
+  const size_t copyright = program.find(utf16("LegalCopyright"));
+  ASSERT_NE(copyright, std::string::npos) << "no LegalCopyright";
+  EXPECT_NE(program.find(utf16("The organ demo developers; MIT licence"), copyright),
+            std::string::npos);
+  // The icon's directory (RT_GROUP_ICON): 5 images, 14 bytes each, whose first byte is the width
+  // (0 for 256).
+  const std::string directory("\0\0\1\0\5\0", 6);
+  const size_t icons = program.find(directory);
+  ASSERT_NE(icons, std::string::npos) << "no icon directory of 5 images";
+  std::vector<int> widths;
+  for (int i = 0; i < 5; ++i)
+    widths.push_back(static_cast<unsigned char>(program[icons + directory.size() + 14 * i]));
+  EXPECT_EQ(widths, (std::vector<int>{16, 24, 32, 48, 0}));
   EXPECT_TRUE(contains(program, "<requestedExecutionLevel level=\"asInvoker\""));
   EXPECT_TRUE(contains(program, "<supportedOS Id=\"{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}\"/>"))
       << "the manifest does not name Windows 10";
@@ -697,10 +968,76 @@ INSTANTIATE_TEST_SUITE_P(Programs, Resources,
 
 // ---- The zip on its own -------------------------------------------------------------------------
 
+// The Debian source package each DLL the zip may hold is built from, and the licence texts kept
+// from it.
+struct shipped_library {
+  std::string dll;
+  std::string source;  // the Debian source package, as licences/SOURCES.txt names it
+  std::vector<std::string> licences;
+};
+const std::vector<shipped_library> kShippedLibraries = {
+    {"libSDL-1-2-0.dll", "libsdl1.2", {"libsdl1.2.copyright.txt", "libsdl1.2.COPYING.txt"}},
+    {"libSDL_mixer-1-2-0.dll",
+     "sdl-mixer1.2",
+     {"sdl-mixer1.2.copyright.txt", "sdl-mixer1.2.COPYING.txt"}},
+    {"libogg-0.dll", "libogg", {"libogg.copyright.txt", "libogg.COPYING.txt"}},
+    {"libvorbis-0.dll", "libvorbis", {"libvorbis.copyright.txt", "libvorbis.COPYING.txt"}},
+    {"libvorbisfile-3.dll", "libvorbis", {"libvorbis.copyright.txt", "libvorbis.COPYING.txt"}},
+    {"libpng16-16.dll", "libpng1.6", {"libpng1.6.copyright.txt", "libpng1.6.LICENSE.txt"}},
+    {"libspeexdsp-1.dll", "speexdsp", {"speexdsp.copyright.txt", "speexdsp.COPYING.txt"}},
+    {"zlib1.dll", "libz-mingw-w64", {"zlib.copyright.txt"}},
+};
+
+// Every DLL in the zip is one of the libraries above, with its licence texts beside it and its
+// source package named with a version; what is compiled into the programs (stb_image, the
+// mingw-w64 start-up code, the GCC runtime) has its licence text too. The source packages of the
+// DLLs marked as held are in the sources zip, each with its .dsc and every file that names.
+TEST(Zip, CarriesTheLicenceOfEveryLibraryAndTheSourcesZipHoldsTheirSources) {
+  const std::vector<std::string> entries = windows_zip_entries();
+  const auto holds = [&](const std::string& name) {
+    return std::find(entries.begin(), entries.end(), name) != entries.end();
+  };
+  work_folder unpacked(false);
+  unpack_windows_zip(unpacked.path());
+  const std::string sources = read_file(unpacked.path() + "/licences/SOURCES.txt");
+  const std::string sources_zip = command_output("unzip -Z1 '" + std::string(kSourcesZip) + "'");
+  int dlls = 0;
+  for (const std::string& entry : entries) {
+    if (entry.size() < 4 || entry.substr(entry.size() - 4) != ".dll") continue;
+    ++dlls;
+    const auto library = std::find_if(kShippedLibraries.begin(), kShippedLibraries.end(),
+                                      [&](const shipped_library& l) { return l.dll == entry; });
+    ASSERT_NE(library, kShippedLibraries.end()) << entry << ": whose licence is it?";
+    for (const std::string& licence : library->licences)
+      EXPECT_TRUE(holds("licences/" + licence)) << entry << " without " << licence;
+    const std::regex named("(^|\n)([* ]) " + library->source + " ([0-9][^ \r\n]*)");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(sources, found, named))
+        << entry << ": SOURCES.txt does not name " << library->source;
+    if (found[2] == "*") {
+      const std::string version = found[3].str().substr(found[3].str().find(':') + 1);
+      EXPECT_TRUE(contains(sources_zip, library->source + "_" + version + ".dsc"))
+          << library->source << " " << version << " is not in the sources zip";
+    }
+  }
+  EXPECT_GE(dlls, 7);
+  for (const char* linked_in : {"licences/stb.copyright.txt", "licences/mingw-w64.copyright.txt",
+                                "licences/gcc-runtime.copyright.txt"})
+    EXPECT_TRUE(holds(linked_in)) << linked_in;
+  // SDL's source, which the LGPL asks for: its .dsc, and the tarballs it names.
+  const std::regex sdl_dsc("libsdl1\\.2_[^\n]*\\.dsc");
+  EXPECT_TRUE(std::regex_search(sources_zip, sdl_dsc)) << sources_zip;
+  EXPECT_TRUE(contains(sources_zip, ".orig.tar.")) << sources_zip;
+  EXPECT_TRUE(contains(sources_zip, ".debian.tar.")) << sources_zip;
+  std::printf("[figures] %d DLLs with their licences; the sources zip holds %s\n", dlls,
+              ::testing::PrintToString(lines_of(sources_zip)).c_str());
+}
+
 TEST(Zip, HoldsTheProgramsTheirLibrariesAndTheLinuxBuildsDataAndRunsFromAnEmptyFolder) {
   const std::vector<std::string> entries = windows_zip_entries();
-  for (const char* wanted : {"demo_window.exe", "demo_fullscreen.exe", "demo_capture.exe",
-                             "README.txt", "data/Devil-goat.png", "data/organ.ogg"})
+  for (const char* wanted :
+       {"demo_window.exe", "demo_fullscreen.exe", "demo_capture.exe", "README.txt", "LICENSE.txt",
+        "licences/SOURCES.txt", "data/Devil-goat.png", "data/organ.ogg"})
     EXPECT_NE(std::find(entries.begin(), entries.end(), wanted), entries.end()) << wanted;
   std::printf("[figures] the zip holds %zu files: %s\n", entries.size(),
               ::testing::PrintToString(entries).c_str());
@@ -709,8 +1046,11 @@ TEST(Zip, HoldsTheProgramsTheirLibrariesAndTheLinuxBuildsDataAndRunsFromAnEmptyF
   // What a user needs to read first: to extract the zip (the programs do not run from inside
   // it), and where ffmpeg.exe may stand for the capture's videos.
   const std::string readme = read_file(screen.program("README.txt"));
-  for (const char* says : {"Extract the zip", "ffmpeg.exe beside the programs", "--help"})
+  for (const char* says :
+       {"Extract the zip", "ffmpeg.exe beside the programs", "--help", "--size", "--native",
+        "--replace", "libx264", "AAC", "SmartScreen", "LICENSE.txt", "licences"})
     EXPECT_TRUE(contains(readme, says)) << "README.txt does not say \"" << says << "\"";
+  EXPECT_TRUE(contains(read_file(screen.program("LICENSE.txt")), "MIT License"));
   for (const char* name : {kPictureName, kMusicName})
     EXPECT_EQ(read_file(screen.unpacked.data_file(name)),
               read_file(std::string(kBuildDataFolder) + "/" + name))

@@ -111,6 +111,12 @@ void Say_Line(const std::string& line, const std::string&, bool) {
   std::fflush(stderr);
 }
 
+void Show_Usage_Text(const std::string& text, bool error) {
+  std::FILE* stream = error ? stderr : stdout;
+  std::fputs(text.c_str(), stream);
+  std::fflush(stream);
+}
+
 std::string Program_Folder() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);

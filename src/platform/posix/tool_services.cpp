@@ -1,6 +1,5 @@
-// The POSIX side of a command-line tool's needs: paths handed to a helper as they are, files made
-// with O_EXCL, setenv, SIGXFSZ ignored, a process looked for with kill(pid, 0) and a terminal's
-// width with TIOCGWINSZ.
+// The POSIX side of a command-line tool's needs: files made with O_EXCL, setenv, SIGXFSZ ignored, a
+// process looked for with kill(pid, 0) and a terminal's width with TIOCGWINSZ.
 #include "platform/tool_services.h"
 
 #include <fcntl.h>
@@ -17,10 +16,6 @@ namespace {
 constexpr int kUsualColumns = 80;  // a terminal that does not tell its width
 
 }  // namespace
-
-std::string Path_For_Helper(const std::string& path) {
-  return path;
-}
 
 bool Create_New_File(const std::string& path, std::string* reason) {
   const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

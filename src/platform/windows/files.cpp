@@ -4,8 +4,12 @@
 // folder it cannot spell, they find nothing.) Folders are separated by '\'.
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h:
+#include <shellapi.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "platform/file_lines.h"
@@ -27,6 +31,17 @@ std::wstring Wide_Text(const std::string& utf8) {
   return wide;
 }
 
+std::string System_Message(unsigned long code) {
+  wchar_t* text = nullptr;
+  DWORD n = FormatMessageW(
+      FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER,
+      nullptr, code, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+  while (n > 0 && (text[n - 1] == L'\r' || text[n - 1] == L'\n' || text[n - 1] == L'.')) --n;
+  const std::string message = n > 0 ? Utf8_Text(std::wstring(text, n)) : "";
+  LocalFree(text);
+  return message.empty() ? "error " + std::to_string(code) : message;
+}
+
 std::string Utf8_Text(const std::wstring& wide) {
   if (wide.empty()) return "";
   const int size = static_cast<int>(wide.size());
@@ -34,6 +49,15 @@ std::string Utf8_Text(const std::wstring& wide) {
   std::string utf8(static_cast<size_t>(n), '\0');
   WideCharToMultiByte(CP_UTF8, 0, wide.data(), size, utf8.data(), n, nullptr, nullptr);
   return utf8;
+}
+
+std::vector<std::string> Utf8_Arguments() {
+  int count = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 0; wide != nullptr && i < count; ++i) arguments.push_back(Utf8_Text(wide[i]));
+  LocalFree(wide);
+  return arguments;
 }
 
 char Folder_Separator() {
@@ -83,4 +107,71 @@ std::FILE* Open_Regular_File(const std::string& path, std::string* error) {
   std::FILE* file = Open_File(path, "rb");
   if (file == nullptr) *error = Cannot_Open_Line(path, errno);
   return file;
+}
+
+std::string Not_A_File(const std::string& path) {
+  struct _stat64 st;
+  if (_wstat64(Wide_Text(path).c_str(), &st) != 0 || (st.st_mode & S_IFMT) == S_IFREG) return "";
+  return Not_A_File_Line(path, st.st_mode);
+}
+
+Path_Kind Kind_Of(const std::string& path) {
+  const DWORD attributes = GetFileAttributesW(Wide_Text(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return Path_Kind::nothing;
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Path_Kind::folder;
+  return (attributes & FILE_ATTRIBUTE_DEVICE) != 0 ? Path_Kind::other : Path_Kind::file;
+}
+
+long long File_Size(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide_Text(path).c_str(), GetFileExInfoStandard, &data) ||
+      (data.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
+    return -1;
+  }
+  return static_cast<long long>(data.nFileSizeHigh) << 32 | data.nFileSizeLow;
+}
+
+std::string Absolute_Path(const std::string& path) {
+  const std::wstring wide = Wide_Text(path);
+  std::vector<wchar_t> full(kLongestPath);
+  const DWORD length = GetFullPathNameW(wide.c_str(), kLongestPath, full.data(), nullptr);
+  if (length == 0 || length >= kLongestPath) return path;
+  return Utf8_Text(std::wstring(full.data(), length));
+}
+
+bool Make_Folder(const std::string& path, std::string* reason) {
+  if (CreateDirectoryW(Wide_Text(path).c_str(), nullptr)) return true;
+  *reason = System_Message(GetLastError());
+  return false;
+}
+
+// MoveFileExW replaces a file of the new name (the C library's rename never does), but not a
+// folder.
+bool Rename_Path(const std::string& from, const std::string& to, std::string* reason) {
+  if (MoveFileExW(Wide_Text(from).c_str(), Wide_Text(to).c_str(), MOVEFILE_REPLACE_EXISTING))
+    return true;
+  *reason = System_Message(GetLastError());
+  return false;
+}
+
+// The C++ library's file-system calls take a wide path as it is on Windows.
+void Remove_All(const std::string& path) {
+  std::error_code ignored;
+  std::filesystem::remove_all(std::filesystem::path(Wide_Text(path)), ignored);
+}
+
+bool Folder_Names(const std::string& path, std::vector<std::string>* names, std::string* reason) {
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((Wide_Text(path) + L"\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) {
+    *reason = System_Message(GetLastError());
+    return false;
+  }
+  names->clear();
+  do {
+    const std::wstring name = found.cFileName;
+    if (name != L"." && name != L"..") names->push_back(Utf8_Text(name));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return true;
 }

@@ -1,6 +1,6 @@
 // The Windows side of a command-line tool: a helper program started with CreateProcessW and fed
-// through anonymous pipes, the data's paths spelt for its command line, files made with _O_EXCL,
-// _putenv, and no file-size signal to handle.
+// through anonymous pipes, its command line in UTF-16, files made with _O_EXCL under their wide
+// names, _putenv, and no file-size signal to handle.
 //
 // The pipes' ends that stay here are wrapped in the C library's descriptors, so the class keeps
 // the same members as on POSIX systems; the process handle lives in the (64-bit) pid_t. Windows
@@ -51,15 +51,6 @@ std::string quoted(const std::string& arg) {
   return q + "\"";
 }
 
-// Windows' text for an error code, on one line.
-std::string system_message(DWORD code) {
-  char text[512];
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           code, 0, text, sizeof text, nullptr);
-  while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == '.')) --n;
-  return n > 0 ? std::string(text, n) : "error " + std::to_string(code);
-}
-
 // A pipe whose end `ours_writes` says stays here, wrapped in a C descriptor and not inherited; the
 // other end is inheritable, for the child. False after setting `error`.
 bool make_pipe(bool ours_writes, int* ours, HANDLE* theirs, std::string* error) {
@@ -67,7 +58,7 @@ bool make_pipe(bool ours_writes, int* ours, HANDLE* theirs, std::string* error) 
   HANDLE read_end;
   HANDLE write_end;
   if (!CreatePipe(&read_end, &write_end, &inheritable, kPipeBytes)) {
-    *error = system_message(GetLastError());
+    *error = System_Message(GetLastError());
     return false;
   }
   HANDLE mine = ours_writes ? write_end : read_end;
@@ -109,14 +100,12 @@ bool Child_Process::start(const std::vector<std::string>& argv, std::string* err
   HANDLE null_output = CreateFileA(kNullDevice, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
                                    &inheritable, OPEN_EXISTING, 0, nullptr);
 
-  // The arguments are 8-bit text in the ANSI code page (the paths of data files spelt for it by
-  // Path_For_Helper), read as CreateProcessA would read them.
+  // The arguments are UTF-8, as every path here is: in UTF-16 they reach the program as they
+  // are, whatever the ANSI code page can spell (ffmpeg reads its wide command line back as UTF-8).
   std::string command_line;
   for (const std::string& arg : argv)
     command_line += (command_line.empty() ? "" : " ") + quoted(arg);
-  std::wstring wide_command_line(command_line.size() + 1, L'\0');
-  MultiByteToWideChar(CP_ACP, 0, command_line.c_str(), -1, wide_command_line.data(),
-                      static_cast<int>(wide_command_line.size()));
+  std::wstring wide_command_line = Wide_Text(command_line);
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -134,7 +123,7 @@ bool Child_Process::start(const std::vector<std::string>& argv, std::string* err
     close_fd(&input_);
     close_fd(&errors_);
     *errno_value = EIO;
-    *error = system_message(start_error);
+    *error = System_Message(start_error);
     return false;
   }
   CloseHandle(process.hThread);
@@ -196,25 +185,10 @@ std::string Install_Hint(const std::string& program) {
   return "put " + program + ".exe beside the programs or in a folder on PATH";
 }
 
-std::string Path_For_Helper(const std::string& path) {
-  const std::wstring wide = Wide_Text(path);
-  BOOL lossy = FALSE;
-  std::string narrow(wide.size() * 2 + 1, '\0');  // at most two bytes a character
-  int n = WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide.c_str(), -1, narrow.data(),
-                              static_cast<int>(narrow.size()), nullptr, &lossy);
-  if (n > 0 && !lossy) return narrow.c_str();
-  std::vector<wchar_t> short_path(wide.size() + 1);
-  const DWORD length =
-      GetShortPathNameW(wide.c_str(), short_path.data(), static_cast<DWORD>(short_path.size()));
-  if (length == 0 || length >= short_path.size()) return path;  // no short name: as it is
-  n = WideCharToMultiByte(CP_ACP, 0, short_path.data(), -1, narrow.data(),
-                          static_cast<int>(narrow.size()), nullptr, nullptr);
-  return n > 0 ? narrow.c_str() : path;
-}
-
 bool Create_New_File(const std::string& path, std::string* reason) {
-  const int fd = _open(path.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
-                       _S_IREAD | _S_IWRITE);
+  const int fd =
+      _wopen(Wide_Text(path).c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_BINARY | _O_NOINHERIT,
+             _S_IREAD | _S_IWRITE);
   if (fd < 0) {
     *reason = std::strerror(errno);
     return false;
@@ -232,7 +206,8 @@ void Fail_Writes_Past_Size_Limit() {
 }
 
 // Stop requests: Ctrl-C and Ctrl-Break at the console arrive as SIGINT and SIGBREAK; SIGTERM only
-// when the program raises it. The handlers only note them.
+// when the program raises it; closing the console window, logging off and shutting down as console
+// events. The handlers only note them.
 namespace {
 
 volatile std::sig_atomic_t stop_noted = 0;
@@ -242,10 +217,23 @@ extern "C" void note_stop(int signal_number) {
   std::signal(signal_number, note_stop);  // the C runtime resets a handler as it calls it
 }
 
+// Runs on a thread of its own, which Windows starts for the event. Ctrl+C and Ctrl+Break are left
+// to the C library's handler (SIGINT). For the others Windows ends the process as soon as this
+// returns: it returns never, and the capture, told, removes its partial output and exits, which
+// ends this thread too. Windows waits for that up to its own limit (5 s after a close).
+BOOL WINAPI on_console_event(DWORD event) {
+  if (event != CTRL_CLOSE_EVENT && event != CTRL_LOGOFF_EVENT && event != CTRL_SHUTDOWN_EVENT)
+    return FALSE;
+  stop_noted = 1;
+  Sleep(INFINITE);
+  return TRUE;
+}
+
 }  // namespace
 
 void Hear_Stop_Requests() {
   for (const int signal_number : {SIGINT, SIGTERM, SIGBREAK}) std::signal(signal_number, note_stop);
+  SetConsoleCtrlHandler(on_console_event, TRUE);
 }
 
 bool Stop_Requested() {

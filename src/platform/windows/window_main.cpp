@@ -1,6 +1,7 @@
 // The entry point of the two Windows demo programs: programs started by a double click, with no
 // console, whose standard output and standard error go into stdout.txt and stderr.txt beside the
-// program, and whose empty files are removed at the end.
+// program, and whose empty files are removed at the end. Their arguments are read from the wide
+// command line as UTF-8.
 //
 // SDL's own start-up code (SDLmain) does the same, but names the two files in the ANSI code page:
 // in a folder that code page cannot spell they are never written. Here they are named in UTF-16,
@@ -14,6 +15,9 @@
 #include <cstdlib>
 #include <string>
 #include <vector>
+
+#include "platform/windows/console_text.h"
+#include "platform/windows/wide_text.h"
 
 #undef main
 
@@ -66,7 +70,8 @@ void close_output() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int, char**) {
+  Keep_Starting_Handles();  // for --help, before standard output goes into the file
   const std::wstring folder = program_folder();
   if (!folder.empty()) {
     output_path = send_into(stdout, folder + kOutputFile);
@@ -76,5 +81,9 @@ int main(int argc, char** argv) {
   std::setvbuf(stderr, nullptr, _IONBF, 0);
   std::atexit(close_output);
   SDL_SetModuleHandle(GetModuleHandle(nullptr));
-  std::exit(SDL_main(argc, argv));
+  std::vector<std::string> arguments = Utf8_Arguments();
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::exit(SDL_main(static_cast<int>(arguments.size()), argv.data()));
 }
