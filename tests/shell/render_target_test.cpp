@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "platform/platform.h"
@@ -137,6 +138,10 @@ const way_case kWays[] = {
     {"copy from the back buffer", true, Render_Way::copy},
 };
 
-INSTANTIATE_TEST_SUITE_P(Ways, render_way_test, ::testing::ValuesIn(kWays));
+INSTANTIATE_TEST_SUITE_P(Ways, render_way_test, ::testing::ValuesIn(kWays),
+                         [](const ::testing::TestParamInfo<way_case>& info) {
+                           return std::string(info.param.copy ? "CopyFromTheBackBuffer"
+                                                              : "FramebufferAndBlit");
+                         });
 
 }  // namespace
