@@ -12,7 +12,8 @@ std::string Demo_Help(bool fullscreen, const std::string& name) {
            "  --native  the screen's own resolution, with no change of mode; the show keeps\n"
            "            its 4:3 shape, with black bars at the sides of a wider screen\n"
            "  --full-detail  always draw with every pixel of the screen; without it the\n"
-           "            show is drawn with fewer pixels, scaled up, while frames would come late\n"
+           "            show is drawn with fewer pixels, scaled up, while frames would\n"
+           "            come late\n"
            "  --help    show this help and exit\n"
            "\n"
            "Escape ends the show.\n";
@@ -25,7 +26,8 @@ std::string Demo_Help(bool fullscreen, const std::string& name) {
          "  --size WxH  open the window W pixels wide and H high (default 1024x768);\n"
          "              one too large for the desktop is scaled down, same shape\n"
          "  --full-detail  always draw with every pixel of the window; without it the\n"
-         "              show is drawn with fewer pixels, scaled up, while frames would come late\n"
+         "              show is drawn with fewer pixels, scaled up, while frames\n"
+         "              would come late\n"
          "  --help      show this help and exit\n"
          "\n"
          "Escape or closing the window ends the show.\n";
