@@ -25,7 +25,8 @@ flags() { dpkg-buildflags --get "$1"; }
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_INSTALL_PREFIX=/usr \
   -DCMAKE_C_FLAGS="$(flags CPPFLAGS) $(flags CFLAGS)" \
   -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DDEMO_TESTS=OFF "$@" >/dev/null
+  -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DDEMO_TESTS=OFF \
+  ${compiler_cache[@]+"${compiler_cache[@]}"} "$@" >/dev/null
 nice cmake --build "$build" -j"$(nproc)" -- --no-print-directory >/dev/null
 rm -f "$build"/organ-demo_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)

@@ -23,7 +23,7 @@ icon_side=32        # pixels
 export NODE_PATH=/usr/share/nodejs
 
 cmake -S "$root/tools" -B "$trees/tools" -DCMAKE_BUILD_TYPE=Release \
-  -DDEMO_DATA_DIR="$trees/data" >/dev/null
+  -DDEMO_DATA_DIR="$trees/data" ${compiler_cache[@]+"${compiler_cache[@]}"} >/dev/null
 nice cmake --build "$trees/tools" -j"$jobs" >/dev/null
 
 # The icon, and the still when a desktop capture can render it: into the data folder, which the

@@ -28,7 +28,8 @@ zip_name=organ-demo-win64
 deps=$(bash "$root/scripts/build-windows-deps.sh" | tail -n 1)
 
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
-  -DDEMO_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  -DDEMO_WINDOWS_DEPS="$deps" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  ${compiler_cache[@]+"${compiler_cache[@]}"} "$@" >/dev/null
 nice cmake --build "$build" -j"$(nproc)" -- --no-print-directory >/dev/null
 
 # --- the folder that is zipped ---------------------------------------------------------------------

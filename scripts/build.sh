@@ -4,5 +4,6 @@
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 build=${BUILD_DIR:-$root/build}
-cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo ${compiler_cache[@]+"${compiler_cache[@]}"} \
+  "$@" >/dev/null
 cmake --build "$build" -j"$(nproc)"

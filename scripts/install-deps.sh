@@ -25,6 +25,7 @@ if [ "${1:-}" = "--test" ]; then
     apitrace                                  # recording the GL calls a live run sends
     libsdl2-2.0-0                             # what libsdl1.2-compat, unpacked by the tests, needs
     clang                                     # libFuzzer, for the fuzz tests of the parsers
+    ccache                                    # the test command's builds compile only what changed
   )
 fi
 if [ "${1:-}" = "--deb" ] || [ "${1:-}" = "--test" ]; then

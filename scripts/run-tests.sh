@@ -7,15 +7,17 @@
 # CI sets neither and runs everything.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
-"$root/scripts/install-deps.sh" --test
+suite_started=$(date +%s)
+timed "installing what is missing" "$root/scripts/install-deps.sh" --test
+find_compiler_cache
 export BUILD_DIR=${BUILD_DIR:-$root/build}
 
 # The two programs once more, with AddressSanitizer and UndefinedBehaviorSanitizer, in a tree of
 # their own: the end-to-end tests run them as well (a whole show, and pictures in every layout).
 sanitized=${SANITIZED_BUILD_DIR:-$root/build-asan}
 cmake -S "$root" -B "$sanitized" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DDEMO_TESTS=OFF \
-  -DDEMO_SANITIZE=ON -DDEMO_WERROR=ON >/dev/null
-cmake --build "$sanitized" -j"$(nproc)" --target demo_window demo_fullscreen
+  -DDEMO_SANITIZE=ON -DDEMO_WERROR=ON ${compiler_cache[@]+"${compiler_cache[@]}"} >/dev/null
+timed "the sanitized build" cmake --build "$sanitized" -j"$(nproc)" --target demo_window demo_fullscreen
 
 # Debian's other SDL 1.2 (over SDL2), unpacked privately: some tests run the programs on it too.
 compat=$("$root/scripts/sdl12-compat.sh")
@@ -24,15 +26,15 @@ compat=$("$root/scripts/sdl12-compat.sh")
 windows_build="" windows_ffmpeg=""
 if [ "${WINDOWS_TESTS:-1}" = 1 ]; then
   export BUILD_WINDOWS_DIR=${BUILD_WINDOWS_DIR:-$root/build-windows}
-  "$root/scripts/build-windows.sh" -DDEMO_WERROR=ON >/dev/null
+  timed "the Windows build" "$root/scripts/build-windows.sh" -DDEMO_WERROR=ON >/dev/null
   windows_build=$BUILD_WINDOWS_DIR
   # A Windows ffmpeg.exe (Debian's sources, cached) for the test of the Windows capture's video.
-  windows_ffmpeg=$("$root/scripts/build-windows-ffmpeg.sh" | tail -n 1)
+  windows_ffmpeg=$(timed "ffmpeg.exe" "$root/scripts/build-windows-ffmpeg.sh" | tail -n 1)
 fi
 # The Debian package, which the package tests install into this machine, play and remove again.
-deb=$("$root/scripts/build-deb.sh" -DDEMO_WERROR=ON | tail -n 1)
+deb=$(timed "the Debian package" "$root/scripts/build-deb.sh" -DDEMO_WERROR=ON | tail -n 1)
 
-"$root/scripts/build.sh" -DDEMO_TESTS=ON -DDEMO_WERROR=ON -DDEMO_SANITIZED_BUILD="$sanitized" \
+timed "the build with the tests" "$root/scripts/build.sh" -DDEMO_TESTS=ON -DDEMO_WERROR=ON -DDEMO_SANITIZED_BUILD="$sanitized" \
   -DDEMO_SDL12_COMPAT_DIR="$compat" -DDEMO_WINDOWS_BUILD="$windows_build" \
   -DDEMO_WINDOWS_FFMPEG="$windows_ffmpeg" -DDEMO_DEB_PACKAGE="$deb"
 
@@ -42,8 +44,9 @@ start_xvfb 1024x768x24
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
 status=0
-(cd "$BUILD_DIR" && ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@") || status=1
+(cd "$BUILD_DIR" && timed ctest ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@") || status=1
 if [ "${WEB_TESTS:-1}" = 1 ]; then
   bash "$root/tests/web/run.sh" "$BUILD_DIR" || status=1
 fi
+say "the whole test command took $(($(date +%s) - suite_started)) s"
 exit "$status"

@@ -10,6 +10,11 @@
 #   install_missing  installs those of the named Debian packages that are not installed
 #   mingw_host       the target of Debian's mingw-w64 cross compiler, 64-bit Windows
 #   dll_imports      the DLLs that a Windows program or DLL imports, one a line
+#   compiler_cache   cmake arguments that compile through ccache when it is installed (the test
+#                    command installs it), its files in the cache folder; none without it.
+#                    find_compiler_cache looks again after an install. Emscripten's compiler
+#                    goes through it as well (EM_COMPILER_WRAPPER).
+#   timed            runs a command and says how long it took
 
 # shellcheck disable=SC2034  # root, cache and mingw_host are for the scripts that source this
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -39,6 +44,27 @@ install_missing() {
   local apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=900)
   as_root "${apt_get[@]}" update -qq
   as_root "${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+# A rebuild in a fresh clone compiles only what changed: ccache keys each object by its
+# preprocessed source, flags and compiler. Absolute paths under the clone are hashed relative to
+# it; the working folder still counts where debugging information records it.
+find_compiler_cache() {
+  compiler_cache=()
+  command -v ccache >/dev/null || return 0
+  export CCACHE_DIR=${CCACHE_DIR:-$cache/ccache} CCACHE_BASEDIR=${CCACHE_BASEDIR:-$root}
+  export EM_COMPILER_WRAPPER=ccache
+  compiler_cache=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+}
+find_compiler_cache
+
+timed() {
+  local what=$1 started status=0
+  shift
+  started=$(date +%s)
+  "$@" || status=$?
+  say "$what took $(($(date +%s) - started)) s"
+  return "$status"
 }
 
 dll_imports() {

@@ -42,8 +42,8 @@ fi
 # Debian's emscripten finds its JavaScript dependencies (acorn) here.
 export NODE_PATH=/usr/share/nodejs
 
-WEB_OUTPUT=$page WEB_TREES=$trees DESKTOP_BUILD=$desktop "$root/scripts/build-web.sh" \
-  -DDEMO_WERROR=ON
+WEB_OUTPUT=$page WEB_TREES=$trees DESKTOP_BUILD=$desktop timed "the browser build" \
+  "$root/scripts/build-web.sh" -DDEMO_WERROR=ON
 # The GL layer's checks. Returns 1 when one failed.
 layer_tests() {
   local status=0
@@ -75,7 +75,7 @@ layer_tests() {
 
 failed=0
 cc -shared -fPIC -O2 -Wall -Wextra -o "$trees/musl_rand.so" "$root/tests/web/musl_rand.c"
-if wants layer; then layer_tests || failed=1; fi
+if wants layer; then timed "the GL layer's checks" layer_tests || failed=1; fi
 if [ ${#areas[@]} -gt 0 ] && [ ${#show_areas[@]} -eq 0 ]; then
   if wants render-size; then node "$root/tests/web/render_size.mjs" "$page" || failed=1; fi
   exit "$failed"

@@ -55,7 +55,9 @@ async function main() {
   try {
     for (const name of names) {
       console.log(`-- ${name}`);
+      const started = Date.now();
       await AREAS[name].run(context);
+      console.log(`-- ${name} took ${Math.round((Date.now() - started) / 1000)} s`);
     }
   } finally {
     await chromium.close();
