@@ -9,6 +9,7 @@
 // from frame to frame. Without them, the frame is drawn into the lower-left corner of the back
 // buffer, copied into a texture (OpenGL 1.1), and the texture drawn over the box; that pass sets
 // whatever it needs and puts back all the state the show left, since the show counts on it.
+#include <SDL/SDL.h>
 #include <SDL/SDL_opengl.h>
 
 #include <cstdlib>
@@ -167,12 +168,37 @@ void bind_copy_texture(int width, int height) {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
 }
 
-// The back buffer's lower-left corner, copied into the texture and drawn over the box.
+// The bars: the drawable around the box at (`x`, `y`), `width` × `height`. The box itself is
+// about to be covered whole, and at 3840 × 2160 clearing it too would write 6 million pixels a
+// frame for nothing.
+void clear_around_box(int x, int y, int width, int height) {
+  const SDL_Surface* drawable = SDL_GetVideoSurface();
+  if (drawable == nullptr) return;
+  const int right = x + width;
+  const int top = y + height;
+  const struct {
+    int x, y, width, height;
+  } bars[] = {{0, 0, x, drawable->h},
+              {right, 0, drawable->w - right, drawable->h},
+              {x, 0, width, y},
+              {x, top, width, drawable->h - top}};
+  glPushAttrib(GL_SCISSOR_BIT | GL_ENABLE_BIT);
+  glEnable(GL_SCISSOR_TEST);
+  for (const auto& bar : bars) {
+    if (bar.width <= 0 || bar.height <= 0) continue;
+    glScissor(bar.x, bar.y, bar.width, bar.height);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glPopAttrib();
+}
+
+// The back buffer's lower-left corner, copied into the texture and drawn over the box; what of
+// that corner lies outside the box goes with the bars.
 void copy_into_box(int x, int y, int width, int height) {
   glPushAttrib(GL_ALL_ATTRIB_BITS);  // the show's state, the texture binding included
   bind_copy_texture(drawn_width, drawn_height);
   glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, 0, 0, drawn_width, drawn_height);
-  glClear(GL_COLOR_BUFFER_BIT);
+  clear_around_box(x, y, width, height);
   glViewport(x, y, width, height);
   for (GLenum off : {GL_DEPTH_TEST, GL_BLEND, GL_LIGHTING, GL_CULL_FACE, GL_FOG, GL_ALPHA_TEST,
                      GL_TEXTURE_GEN_S, GL_TEXTURE_GEN_T, GL_COLOR_MATERIAL}) {
@@ -230,7 +256,7 @@ void Finish_Offscreen_Frame(int x, int y, int width, int height) {
     return;
   }
   gl.bind_framebuffer(GL_FRAMEBUFFER_EXT, 0);
-  glClear(GL_COLOR_BUFFER_BIT);  // the bars
+  clear_around_box(x, y, width, height);
   gl.bind_framebuffer(kReadFramebuffer, framebuffer);
   gl.blit_framebuffer(0, 0, drawn_width, drawn_height, x, y, x + width, y + height,
                       GL_COLOR_BUFFER_BIT, GL_LINEAR);
