@@ -36,10 +36,6 @@ constexpr char kOldFrame[] = "an earlier capture's frame\n";
 constexpr char kSmallDisk[] = "size=256k";  // smaller than one frame
 constexpr char kRenameFailure[] = RENAME_FAILURE_LIBRARY;
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The entries of `folder` whose names start with `prefix`.
 std::vector<std::string> entries_starting(const std::string& folder, const std::string& prefix) {
   std::vector<std::string> found;

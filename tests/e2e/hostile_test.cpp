@@ -36,10 +36,6 @@ constexpr int64_t kTenHours = 10 * 3600;      // seconds
 constexpr long kPadding = 256L << 20;         // bytes after the track's stream
 constexpr long kMostReadAtStart = 64L << 20;  // all a start reads, the X connection included
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 void make_fifo(const std::string& path) {
   fs::remove_all(path);
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;

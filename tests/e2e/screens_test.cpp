@@ -26,10 +26,6 @@ constexpr int kLeastLitPixels = 2000;  // the wall's panels, at any of these siz
 constexpr char kTitle[] = "Organ demo";
 constexpr double kMostLightGrey = 0.05;  // of the screen, as the fault tests bound a white picture
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // Whether a window on `display` carries the programs' title as its WM_NAME.
 bool titled_window_exists(const std::string& display) {
   const std::string command =
@@ -90,15 +86,7 @@ TEST_P(screens_test, TheShowFillsItsBoxBetweenBlackBars) {
   EXPECT_TRUE(titled_window_exists(screen.server.display()))
       << "no window has WM_NAME \"" << kTitle << "\"";
 
-  ASSERT_TRUE(run.leave_with_escape());
-  EXPECT_EQ(run.process().exit_status(), 0);
-  const std::vector<std::string> errors = lines_of(run.process().error_text());
-  if (c.warning == nullptr) {
-    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
-  } else {
-    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_TRUE(contains(errors[0], c.warning)) << errors[0];
-  }
+  run.expect_leaving_with(c.warning);
 }
 
 INSTANTIATE_TEST_SUITE_P(
