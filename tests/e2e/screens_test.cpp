@@ -181,6 +181,44 @@ TEST(ResizedWindow, ShowsTheShowLetterboxedAtItsNewSize) {
   EXPECT_EQ(run.process().error_text(), "");
 }
 
+// The room the window fits into comes from the numbers a window manager leaves on the root window:
+// the work area of each desktop (_NET_WORKAREA) and the current desktop (_NET_CURRENT_DESKTOP).
+// The current desktop's area is the room; a current desktop past the areas given, or one whose
+// number reads as negative, leaves the whole screen, and nothing is read past the areas.
+struct desktop_case : named_case {
+  const char* current;  // _NET_CURRENT_DESKTOP as set
+  int width, height;    // the window
+};
+
+class DesktopNumbers : public ::testing::TestWithParam<desktop_case> {};
+
+TEST_P(DesktopNumbers, TheWindowFitsTheCurrentDesktopsWorkArea) {
+  const desktop_case& c = GetParam();
+  private_screen screen("1024x768x24");
+  for (const std::vector<std::string>& property :
+       {std::vector<std::string>{"_NET_WORKAREA", "0, 0, 800, 600"},
+        std::vector<std::string>{"_NET_CURRENT_DESKTOP", c.current}}) {
+    launch_options xprop;
+    xprop.program = "xprop";
+    xprop.arguments = {"-root", "-f", property[0], "32c", "-set", property[0], property[1]};
+    xprop.environment = {{"DISPLAY", screen.server.display()}};
+    ASSERT_EQ(run_to_end(xprop, 10s), 0) << property[0];
+  }
+  demo_run run(kWindowProgram, screen.server.display(), screen.folder);
+  ASSERT_TRUE(run.wait_until_running(kStartTimeout)) << run.process().error_text();
+  const std::optional<window_box> window = screen.x.wait_for_window(kStartTimeout, 1, 1);
+  ASSERT_TRUE(window.has_value());
+  EXPECT_EQ(window->width, c.width);
+  EXPECT_EQ(window->height, c.height);
+  run.expect_leaving_with(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Root, DesktopNumbers,
+                         ::testing::Values(desktop_case{"OnTheOneDesktop", "0", 800, 600},
+                                           desktop_case{"PastTheAreas", "7", 1024, 768},
+                                           desktop_case{"Negative", "4294967295", 1024, 768}),
+                         by_case_name());
+
 // Both programs explain their options on --help, and a wrong one gets one line and status 2
 // before any window opens.
 TEST(CommandLine, HelpAndAWrongOption) {
