@@ -204,13 +204,21 @@ TEST_P(DesktopNumbers, TheWindowFitsTheCurrentDesktopsWorkArea) {
     xprop.environment = {{"DISPLAY", screen.server.display()}};
     ASSERT_EQ(run_to_end(xprop, 10s), 0) << property[0];
   }
-  demo_run run(kWindowProgram, screen.server.display(), screen.folder);
-  ASSERT_TRUE(run.wait_until_running(kStartTimeout)) << run.process().error_text();
-  const std::optional<window_box> window = screen.x.wait_for_window(kStartTimeout, 1, 1);
-  ASSERT_TRUE(window.has_value());
-  EXPECT_EQ(window->width, c.width);
-  EXPECT_EQ(window->height, c.height);
-  run.expect_leaving_with(nullptr);
+  // The sanitized program as well, where the build was given one: it stops at a read out of bounds.
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> programs = {
+      {kWindowProgram, {}}};
+  const std::string sanitized = sanitized_program("demo_window");
+  if (!sanitized.empty()) programs.push_back({sanitized, sanitizer_environment()});
+  for (const auto& [program, environment] : programs) {
+    SCOPED_TRACE(program);
+    demo_run run(program, screen.server.display(), screen.folder, environment);
+    ASSERT_TRUE(run.wait_until_running(kStartTimeout)) << run.process().error_text();
+    const std::optional<window_box> window = screen.x.wait_for_window(kStartTimeout, 1, 1);
+    ASSERT_TRUE(window.has_value());
+    EXPECT_EQ(window->width, c.width);
+    EXPECT_EQ(window->height, c.height);
+    run.expect_leaving_with(nullptr);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Root, DesktopNumbers,
