@@ -10,9 +10,9 @@
 // buffer as it always has.
 #pragma once
 
-#include <SDL/SDL_opengl.h>
-
 #include <string>
+
+#include "platform/framebuffer_object.h"
 
 class offscreen_target {
  public:
@@ -27,9 +27,7 @@ class offscreen_target {
   offscreen_target& operator=(const offscreen_target&) = delete;
 
  private:
-  GLuint framebuffer_ = 0;
-  GLuint color_ = 0;
-  GLuint depth_ = 0;
+  Framebuffer_Object buffers_;
   int window_width_ = 0;  // the output's size before the target was bound
   int window_height_ = 0;
 };

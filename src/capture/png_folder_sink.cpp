@@ -3,10 +3,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <regex>
 
 #include "capture/back_buffer.h"
 #include "capture/partial_output.h"
@@ -27,10 +27,23 @@ std::string frame_name(int index) {
   return name;
 }
 
+// Whether `name` is a frame's file name: "frame-", one digit or more, ".png" (what
+// kFrameNameFormat writes, with as many digits as a long capture needs).
+bool is_frame_name(const std::string& name) {
+  constexpr char kPrefix[] = "frame-";
+  constexpr char kSuffix[] = ".png";
+  const size_t prefix = sizeof kPrefix - 1;
+  const size_t suffix = sizeof kSuffix - 1;
+  if (name.size() <= prefix + suffix) return false;  // no digit
+  if (name.compare(0, prefix, kPrefix) != 0) return false;
+  if (name.compare(name.size() - suffix, suffix, kSuffix) != 0) return false;
+  return std::all_of(name.begin() + prefix, name.end() - suffix,
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // True when `folder` holds nothing but frames of an earlier capture (or nothing at all); `shown`
 // is the folder as the user named it.
 bool holds_only_frames(const std::string& folder, const std::string& shown, std::string* error) {
-  static const std::regex frame_file("frame-[0-9]+\\.png");
   std::vector<std::string> names;
   std::string reason;
   if (!Folder_Names(folder, &names, &reason)) {
@@ -38,8 +51,7 @@ bool holds_only_frames(const std::string& folder, const std::string& shown, std:
     return false;
   }
   for (const std::string& name : names) {
-    if (!std::regex_match(name, frame_file) ||
-        Kind_Of(folder + Folder_Separator() + name) != Path_Kind::file) {
+    if (!is_frame_name(name) || Kind_Of(folder + Folder_Separator() + name) != Path_Kind::file) {
       *error = shown + " already holds other files than frames; choose a new or empty folder";
       return false;
     }

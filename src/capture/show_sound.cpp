@@ -2,6 +2,7 @@
 // 16-bit PCM (all little-endian), then the samples.
 #include "capture/show_sound.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>

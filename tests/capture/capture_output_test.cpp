@@ -36,10 +36,6 @@ constexpr char kOldFrame[] = "an earlier capture's frame\n";
 constexpr char kSmallDisk[] = "size=256k";  // smaller than one frame
 constexpr char kRenameFailure[] = RENAME_FAILURE_LIBRARY;
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The entries of `folder` whose names start with `prefix`.
 std::vector<std::string> entries_starting(const std::string& folder, const std::string& prefix) {
   std::vector<std::string> found;
@@ -185,14 +181,25 @@ TEST_P(ExistingFolderWithMore, IsRefusedAndLeftUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, ExistingFolderWithMore,
-    ::testing::Values(other_content_case{"AnotherFile",
-                                         [](const work_folder& f) {
-                                           f.write_file("frames/notes.txt", "mine\n");
-                                         }},
-                      other_content_case{"AFolder",
-                                         [](const work_folder& f) {
-                                           f.write_file("frames/frame-00001.png/inside", "mine\n");
-                                         }}),
+    ::testing::Values(
+        other_content_case{
+            "AnotherFile",
+            [](const work_folder& f) { f.write_file("frames/notes.txt", "mine\n"); }},
+        other_content_case{
+            "AFolder",
+            [](const work_folder& f) { f.write_file("frames/frame-00001.png/inside", "mine\n"); }},
+        // Files named nearly as frames are not frames.
+        other_content_case{
+            "NoDigits", [](const work_folder& f) { f.write_file("frames/frame-.png", "mine\n"); }},
+        other_content_case{
+            "ALetterAmongTheDigits",
+            [](const work_folder& f) { f.write_file("frames/frame-0000a.png", "mine\n"); }},
+        other_content_case{
+            "CapitalF",
+            [](const work_folder& f) { f.write_file("frames/Frame-00001.png", "mine\n"); }},
+        other_content_case{
+            "MoreAfterTheEnding",
+            [](const work_folder& f) { f.write_file("frames/frame-00001.png.bak", "mine\n"); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ExistingFolder, IsPutBackWhenTheNewOneCannotTakeItsPlace) {

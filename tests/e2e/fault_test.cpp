@@ -56,10 +56,6 @@ failed_start run_failing(launch_options options) {
   return {p.exit_status(), p.end_signal(), output, lines_of(p.error_text())};
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The programs a case runs with: the plain build, and the sanitized one when there is one.
 struct program_variant : named_case {
   std::string program;

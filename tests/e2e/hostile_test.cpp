@@ -36,10 +36,6 @@ constexpr int64_t kTenHours = 10 * 3600;      // seconds
 constexpr long kPadding = 256L << 20;         // bytes after the track's stream
 constexpr long kMostReadAtStart = 64L << 20;  // all a start reads, the X connection included
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 void make_fifo(const std::string& path) {
   fs::remove_all(path);
   ASSERT_EQ(mkfifo(path.c_str(), 0600), 0) << path;
@@ -113,15 +109,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Pictures that are refused before they are decoded ------------------------------------------
 
-struct hostile_picture_case : named_case {
+// A data file made hostile in a work folder, and what the one line about it says.
+struct hostile_file_case : named_case {
   std::function<void(const work_folder&)> place;
   std::string says;
 };
 
-class HostilePicture : public ::testing::TestWithParam<hostile_picture_case> {};
+class HostilePicture : public ::testing::TestWithParam<hostile_file_case> {};
 
 TEST_P(HostilePicture, OneLineSayingWhatIsWrongAndStatusOne) {
-  const hostile_picture_case& c = GetParam();
+  const hostile_file_case& c = GetParam();
   x_server server(kScreen);
   work_folder folder;
   c.place(folder);
@@ -142,29 +139,29 @@ void write_picture(const work_folder& f, const std::string& bytes) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HostilePicture,
     ::testing::Values(
-        hostile_picture_case{"AFolder",
-                             [](const work_folder& f) { make_folder(f.data_file(kPictureName)); },
-                             "is a folder, not a file"},
-        hostile_picture_case{"AFifo",
-                             [](const work_folder& f) { make_fifo(f.data_file(kPictureName)); },
-                             "is a pipe (FIFO), not a file"},
-        hostile_picture_case{
+        hostile_file_case{"AFolder",
+                          [](const work_folder& f) { make_folder(f.data_file(kPictureName)); },
+                          "is a folder, not a file"},
+        hostile_file_case{"AFifo",
+                          [](const work_folder& f) { make_fifo(f.data_file(kPictureName)); },
+                          "is a pipe (FIFO), not a file"},
+        hostile_file_case{
             "SixteenBitsOf16384Squared",
             [](const work_folder& f) { write_picture(f, png_claiming(16384, 16384, 16, 6)); },
             "16384x16384 pixels; the demo takes pictures of up to 4096x4096"},
-        hostile_picture_case{
+        hostile_file_case{
             "TallAndNarrow",
             [](const work_folder& f) { write_picture(f, png_claiming(16383, 32767)); },
             "16383x32767"},
-        hostile_picture_case{"WideAndFlat",
-                             [](const work_folder& f) { write_picture(f, png_claiming(20000, 1)); },
-                             "20000x1"},
-        hostile_picture_case{"OneOverTheLimit",
-                             [](const work_folder& f) { write_picture(f, png_claiming(1, 4097)); },
-                             "1x4097"},
-        hostile_picture_case{
+        hostile_file_case{"WideAndFlat",
+                          [](const work_folder& f) { write_picture(f, png_claiming(20000, 1)); },
+                          "20000x1"},
+        hostile_file_case{"OneOverTheLimit",
+                          [](const work_folder& f) { write_picture(f, png_claiming(1, 4097)); },
+                          "1x4097"},
+        hostile_file_case{
             "NoPixels", [](const work_folder& f) { write_picture(f, png_claiming(0, 0)); }, "0x0"},
-        hostile_picture_case{
+        hostile_file_case{
             "ATrackInstead",
             [](const work_folder& f) { write_picture(f, read_file(f.data_file(kMusicName))); },
             "not a PNG picture"}),
@@ -172,16 +169,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- Tracks that are refused before they are decoded --------------------------------------------
 
-struct hostile_track_case : named_case {
-  std::function<void(const work_folder&)> place;
-  std::string says;
-};
-
-class HostileTrack : public ::testing::TestWithParam<hostile_track_case> {};
+class HostileTrack : public ::testing::TestWithParam<hostile_file_case> {};
 
 // The show goes on silently after one warning; the capture of a frame as well.
 TEST_P(HostileTrack, OneWarningAndTheShowGoesOnSilently) {
-  const hostile_track_case& c = GetParam();
+  const hostile_file_case& c = GetParam();
   for (const std::string program : {kWindowProgram, kCaptureProgram}) {
     SCOPED_TRACE(program);
     x_server server(kScreen);
@@ -221,39 +213,37 @@ std::string shipped_track(const work_folder& f) {
 INSTANTIATE_TEST_SUITE_P(
     Files, HostileTrack,
     ::testing::Values(
-        hostile_track_case{"AFolder",
-                           [](const work_folder& f) { make_folder(f.data_file(kMusicName)); },
-                           "is a folder, not a file"},
-        hostile_track_case{"AFifo",
-                           [](const work_folder& f) { make_fifo(f.data_file(kMusicName)); },
-                           "is a pipe (FIFO), not a file"},
-        hostile_track_case{"AWavFile",
-                           [](const work_folder& f) { write_track(f, wav_silence(60)); },
-                           "is not an Ogg Vorbis stream"},
-        hostile_track_case{"TenHoursLong",
-                           [](const work_folder& f) {
-                             write_track(
-                                 f, ogg_claiming_samples(shipped_track(f), kTenHours * kTrackRate));
-                           },
-                           "plays for 10:00:00, longer than the 5 minutes the demo takes"},
-        hostile_track_case{"LongerThanAnIntCounts",
-                           [](const work_folder& f) {
-                             write_track(f, ogg_claiming_samples(shipped_track(f), INT64_MAX));
-                           },
-                           "longer than the 5 minutes"},
-        hostile_track_case{
+        hostile_file_case{"AFolder",
+                          [](const work_folder& f) { make_folder(f.data_file(kMusicName)); },
+                          "is a folder, not a file"},
+        hostile_file_case{"AFifo", [](const work_folder& f) { make_fifo(f.data_file(kMusicName)); },
+                          "is a pipe (FIFO), not a file"},
+        hostile_file_case{"AWavFile", [](const work_folder& f) { write_track(f, wav_silence(60)); },
+                          "is not an Ogg Vorbis stream"},
+        hostile_file_case{"TenHoursLong",
+                          [](const work_folder& f) {
+                            write_track(
+                                f, ogg_claiming_samples(shipped_track(f), kTenHours * kTrackRate));
+                          },
+                          "plays for 10:00:00, longer than the 5 minutes the demo takes"},
+        hostile_file_case{"LongerThanAnIntCounts",
+                          [](const work_folder& f) {
+                            write_track(f, ogg_claiming_samples(shipped_track(f), INT64_MAX));
+                          },
+                          "longer than the 5 minutes"},
+        hostile_file_case{
             "EndPageCountsNoSamples",
             [](const work_folder& f) { write_track(f, ogg_claiming_samples(shipped_track(f), 0)); },
             "decodes to more sound than its pages count"},
-        hostile_track_case{
+        hostile_file_case{
             "NoPageCountsSamples",
             [](const work_folder& f) { write_track(f, ogg_counting_no_samples(shipped_track(f))); },
             "does not tell the length of its stream"},
-        hostile_track_case{"ManyChannels",
-                           [](const work_folder& f) {
-                             write_track(f, ogg_claiming_channels(shipped_track(f), 255));
-                           },
-                           "MB to decode (255 channels at 44100 Hz)"}),
+        hostile_file_case{"ManyChannels",
+                          [](const work_folder& f) {
+                            write_track(f, ogg_claiming_channels(shipped_track(f), 255));
+                          },
+                          "MB to decode (255 channels at 44100 Hz)"}),
     by_case_name());
 
 // ---- Files the user may not read ----------------------------------------------------------------

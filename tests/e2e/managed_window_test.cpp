@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "support/demo_run.h"
+#include "support/named_case.h"
 #include "support/programs_under_test.h"
 #include "support/test_pictures.h"
 #include "support/window_manager.h"
@@ -33,10 +34,6 @@ constexpr char kTitle[] = "Organ demo";
 constexpr char kMaximiseRule[] =
     "<application name=\"demo_window\"><maximized>true</maximized></application>";
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // What the window's size must be.
 enum class expected_size {
   shape,   // the largest of the shape `width` : `height` that fits the screen, frame and all
@@ -44,8 +41,7 @@ enum class expected_size {
   screen,  // all the screen holds, frame and all (maximised)
 };
 
-struct managed_case {
-  const char* name;
+struct managed_case : named_case {
   const char* screen;
   std::vector<std::string> arguments;
   const char* rules;  // openbox's application rules
@@ -54,10 +50,6 @@ struct managed_case {
   const char* warning;  // a part of the one line on standard error, or null for none
   bool over_sdl2;       // run on libsdl1.2-compat, SDL 1.2 over SDL2, instead
 };
-
-void PrintTo(const managed_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 // The pixels of the screen inside `w`, split by the 4:3 box centred in it (a pixel's margin either
 // way left out for the rounding).
@@ -93,6 +85,22 @@ struct sample {
   managed_window window;
 };
 
+// The window, looked at every kSamplePeriod from the moment it is shown until the show runs (its
+// first "Seconds: " line); `running` false when the show did not run within kStartTimeout.
+std::vector<sample> watch_until_running(demo_run* run, managed_windows* windows, bool* running) {
+  std::vector<sample> samples;
+  const auto deadline = test_clock::now() + kStartTimeout;
+  *running = false;
+  while (!*running && test_clock::now() < deadline && !run->process().ended()) {
+    if (std::optional<managed_window> w = windows->find(kTitle))
+      samples.push_back({test_clock::now(), *w});
+    for (const output_line& line : run->process().output_lines())
+      *running = *running || line.text.rfind("Seconds: ", 0) == 0;
+    std::this_thread::sleep_for(kSamplePeriod);
+  }
+  return samples;
+}
+
 class managed_window_test : public ::testing::TestWithParam<managed_case> {};
 
 TEST_P(managed_window_test, DrawnAtTheSizeTheWindowManagerGaveFromTheFirstFrame) {
@@ -106,17 +114,8 @@ TEST_P(managed_window_test, DrawnAtTheSizeTheWindowManagerGaveFromTheFirstFrame)
   if (c.over_sdl2) environment = {{"LD_LIBRARY_PATH", kSdl12CompatFolder}};
   demo_run run(kWindowProgram, screen.server.display(), screen.folder, environment, c.arguments);
 
-  // The window as it is from the moment it is shown until the show runs.
-  std::vector<sample> samples;
-  const auto deadline = test_clock::now() + kStartTimeout;
   bool running = false;
-  while (!running && test_clock::now() < deadline && !run.process().ended()) {
-    if (std::optional<managed_window> w = windows.find(kTitle))
-      samples.push_back({test_clock::now(), *w});
-    for (const output_line& line : run.process().output_lines())
-      running = running || line.text.rfind("Seconds: ", 0) == 0;
-    std::this_thread::sleep_for(kSamplePeriod);
-  }
+  const std::vector<sample> samples = watch_until_running(&run, &windows, &running);
   ASSERT_TRUE(running) << run.process().error_text();
   const std::optional<test_clock::time_point> picture_read = run.files()->first_close(kPictureName);
   ASSERT_TRUE(picture_read.has_value());
@@ -136,9 +135,9 @@ TEST_P(managed_window_test, DrawnAtTheSizeTheWindowManagerGaveFromTheFirstFrame)
   const int screen_height = screen.x.screen_height();
   const int framed_width = w->width + w->frame_left + w->frame_right;
   const int framed_height = w->height + w->frame_top + w->frame_bottom;
-  std::printf("[figures] %s on %dx%d: window %dx%d (frame %d,%d,%d,%d), drawing %dx%d\n", c.name,
-              screen_width, screen_height, w->width, w->height, w->frame_left, w->frame_right,
-              w->frame_top, w->frame_bottom, w->drawing_width, w->drawing_height);
+  std::printf("[figures] %s on %dx%d: window %dx%d (frame %d,%d,%d,%d), drawing %dx%d\n",
+              c.name.c_str(), screen_width, screen_height, w->width, w->height, w->frame_left,
+              w->frame_right, w->frame_top, w->frame_bottom, w->drawing_width, w->drawing_height);
   EXPECT_GT(w->frame_top, 0) << "openbox gave the window no title bar";
   EXPECT_EQ(w->drawing_width, w->width);
   EXPECT_EQ(w->drawing_height, w->height);
@@ -166,15 +165,7 @@ TEST_P(managed_window_test, DrawnAtTheSizeTheWindowManagerGaveFromTheFirstFrame)
   EXPECT_EQ(look.outside_lit, 0) << "the bars are exactly black";
   EXPECT_GT(look.inside_lit, kLeastLitPixels) << "the show is drawn between them";
 
-  ASSERT_TRUE(run.leave_with_escape());
-  EXPECT_EQ(run.process().exit_status(), 0);
-  const std::vector<std::string> errors = lines_of(run.process().error_text());
-  if (c.warning == nullptr) {
-    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
-  } else {
-    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_TRUE(contains(errors[0], c.warning)) << errors[0];
-  }
+  run.expect_leaving_with(c.warning);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -272,7 +263,7 @@ INSTANTIATE_TEST_SUITE_P(
                      3,
                      "window size 800x1200 does not fit",
                      true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    by_case_name());
 
 // The mean colour of the quarter (`qx`, `qy`) of a `width` × `height` picture whose pixel at
 // (x, y) `rgb_at` gives as 0xRRGGBB, per channel.

@@ -26,10 +26,6 @@ constexpr int kLeastLitPixels = 2000;  // the wall's panels, at any of these siz
 constexpr char kTitle[] = "Organ demo";
 constexpr double kMostLightGrey = 0.05;  // of the screen, as the fault tests bound a white picture
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // Whether a window on `display` carries the programs' title as its WM_NAME.
 bool titled_window_exists(const std::string& display) {
   const std::string command =
@@ -90,15 +86,7 @@ TEST_P(screens_test, TheShowFillsItsBoxBetweenBlackBars) {
   EXPECT_TRUE(titled_window_exists(screen.server.display()))
       << "no window has WM_NAME \"" << kTitle << "\"";
 
-  ASSERT_TRUE(run.leave_with_escape());
-  EXPECT_EQ(run.process().exit_status(), 0);
-  const std::vector<std::string> errors = lines_of(run.process().error_text());
-  if (c.warning == nullptr) {
-    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
-  } else {
-    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
-    EXPECT_TRUE(contains(errors[0], c.warning)) << errors[0];
-  }
+  run.expect_leaving_with(c.warning);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -192,6 +180,52 @@ TEST(ResizedWindow, ShowsTheShowLetterboxedAtItsNewSize) {
   EXPECT_EQ(run.process().exit_status(), 0);
   EXPECT_EQ(run.process().error_text(), "");
 }
+
+// The room the window fits into comes from the numbers a window manager leaves on the root window:
+// the work area of each desktop (_NET_WORKAREA) and the current desktop (_NET_CURRENT_DESKTOP).
+// The current desktop's area is the room; a current desktop past the areas given, or one whose
+// number reads as negative, leaves the whole screen, and nothing is read past the areas.
+struct desktop_case : named_case {
+  const char* current;  // _NET_CURRENT_DESKTOP as set
+  int width, height;    // the window
+};
+
+class DesktopNumbers : public ::testing::TestWithParam<desktop_case> {};
+
+TEST_P(DesktopNumbers, TheWindowFitsTheCurrentDesktopsWorkArea) {
+  const desktop_case& c = GetParam();
+  private_screen screen("1024x768x24");
+  for (const std::vector<std::string>& property :
+       {std::vector<std::string>{"_NET_WORKAREA", "0, 0, 800, 600"},
+        std::vector<std::string>{"_NET_CURRENT_DESKTOP", c.current}}) {
+    launch_options xprop;
+    xprop.program = "xprop";
+    xprop.arguments = {"-root", "-f", property[0], "32c", "-set", property[0], property[1]};
+    xprop.environment = {{"DISPLAY", screen.server.display()}};
+    ASSERT_EQ(run_to_end(xprop, 10s), 0) << property[0];
+  }
+  // The sanitized program as well, where the build was given one: it stops at a read out of bounds.
+  std::vector<std::pair<std::string, std::vector<std::pair<std::string, std::string>>>> programs = {
+      {kWindowProgram, {}}};
+  const std::string sanitized = sanitized_program("demo_window");
+  if (!sanitized.empty()) programs.push_back({sanitized, sanitizer_environment()});
+  for (const auto& [program, environment] : programs) {
+    SCOPED_TRACE(program);
+    demo_run run(program, screen.server.display(), screen.folder, environment);
+    ASSERT_TRUE(run.wait_until_running(kStartTimeout)) << run.process().error_text();
+    const std::optional<window_box> window = screen.x.wait_for_window(kStartTimeout, 1, 1);
+    ASSERT_TRUE(window.has_value());
+    EXPECT_EQ(window->width, c.width);
+    EXPECT_EQ(window->height, c.height);
+    run.expect_leaving_with(nullptr);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Root, DesktopNumbers,
+                         ::testing::Values(desktop_case{"OnTheOneDesktop", "0", 800, 600},
+                                           desktop_case{"PastTheAreas", "7", 1024, 768},
+                                           desktop_case{"Negative", "4294967295", 1024, 768}),
+                         by_case_name());
 
 // Both programs explain their options on --help, and a wrong one gets one line and status 2
 // before any window opens.

@@ -19,13 +19,15 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <ostream>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/demo_run.h"
 #include "support/hostile_files.h"
 #include "support/named_case.h"
+#include "support/peak_frequency.h"
 #include "support/programs_under_test.h"
 #include "support/x_server.h"
 
@@ -46,11 +48,22 @@ constexpr int kWindowFrames = 16384;       // frames compared per candidate offs
 constexpr int kLoudTrack = 4;              // a track sample this large is still heard at a quarter
 constexpr int kAudibleLevel = 500;         // the played peak must reach this (of 32767)
 
-std::vector<int16_t> samples_in(const std::string& path) {
-  const std::string bytes = read_file(path);
+// SDL's disk audio driver, writing what the program plays to `path` in place of a sound card.
+std::vector<std::pair<std::string, std::string>> disk_audio(const std::string& path) {
+  return {{"SDL_AUDIODRIVER", "disk"},
+          {"SDL_DISKAUDIOFILE", path},
+          {"SDL_DISKAUDIODELAY", kDiskDelayMs}};
+}
+
+// The native-endian 16-bit samples in `bytes` (a last odd byte left out).
+std::vector<int16_t> samples_of(const std::string& bytes) {
   std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
   std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
   return samples;
+}
+
+std::vector<int16_t> samples_in(const std::string& path) {
+  return samples_of(read_file(path));
 }
 
 // The first frame with a sample whose magnitude reaches `level`, or -1.
@@ -99,10 +112,7 @@ TEST_P(Sound, TheTrackIsPlayedAtAQuarterVolumeSampleForSample) {
   }
   const std::string played_path = folder.path() + "/played.raw";
   const std::string track_path = folder.path() + "/track.raw";
-  demo_run run(kWindowProgram, server.display(), folder,
-               {{"SDL_AUDIODRIVER", "disk"},
-                {"SDL_DISKAUDIOFILE", played_path},
-                {"SDL_DISKAUDIODELAY", kDiskDelayMs}});
+  demo_run run(kWindowProgram, server.display(), folder, disk_audio(played_path));
   ASSERT_TRUE(run.wait_until_running()) << run.process().error_text();
   std::this_thread::sleep_for(kListenFor);
   ASSERT_TRUE(run.leave_with_escape());
@@ -194,35 +204,10 @@ std::string tone_track(const work_folder& folder, int rate, int channels, double
   return read_file(path);
 }
 
-// The frequency in whole Hz where `samples` (the left channel of the played stereo, 44.1 kHz) have
-// the most energy, by Goertzel's single-frequency transform.
-int peak_frequency(const std::vector<int16_t>& samples, long first, long frames) {
-  int best = kLowestScanned;
-  double best_power = -1;
-  for (int f = kLowestScanned; f <= kHighestScanned; ++f) {
-    const double k = 2 * std::cos(2 * M_PI * f / kRate);
-    double s1 = 0;
-    double s2 = 0;
-    for (long i = first; i < first + frames; ++i) {
-      const double s0 = samples[i * kChannels] + k * s1 - s2;
-      s2 = s1;
-      s1 = s0;
-    }
-    const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
-    if (power > best_power) best_power = power, best = f;
-  }
-  return best;
-}
-
-struct pitch_case {
-  std::string name;
+struct pitch_case : named_case {
   int rate;
   int channels;
 };
-
-void PrintTo(const pitch_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class Pitch : public ::testing::TestWithParam<pitch_case> {};
 
@@ -234,10 +219,7 @@ TEST_P(Pitch, A440HzToneIsPlayedAt440Hz) {
   ASSERT_FALSE(track.empty()) << "sox cannot make the track";
   folder.write_data_file(kMusicName, track);
   const std::string played_path = folder.path() + "/played.raw";
-  demo_run run(kWindowProgram, server.display(), folder,
-               {{"SDL_AUDIODRIVER", "disk"},
-                {"SDL_DISKAUDIOFILE", played_path},
-                {"SDL_DISKAUDIODELAY", kDiskDelayMs}});
+  demo_run run(kWindowProgram, server.display(), folder, disk_audio(played_path));
   ASSERT_TRUE(run.wait_until_running()) << run.process().error_text();
   std::this_thread::sleep_for(kToneListenFor);
   ASSERT_TRUE(run.leave_with_escape());
@@ -248,7 +230,9 @@ TEST_P(Pitch, A440HzToneIsPlayedAt440Hz) {
   ASSERT_GE(first, 0) << "the tone was not played";
   ASSERT_GE(static_cast<long>(played.size() / kChannels), first + kSettleFrames + kAnalysedFrames)
       << "too little of the tone was played";
-  const int peak = peak_frequency(played, first + kSettleFrames, kAnalysedFrames);
+  // The left channel of the played stereo.
+  const int peak = peak_frequency(&played[(first + kSettleFrames) * kChannels], kAnalysedFrames,
+                                  kChannels, kRate, kLowestScanned, kHighestScanned);
   EXPECT_NEAR(peak, kTone, kMostPitchError);
   std::printf("[figures] pitch: a 440 Hz tone at %d Hz, %d channel(s), is played at %d Hz\n",
               c.rate, c.channels, peak);
@@ -259,21 +243,16 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(pitch_case{"Stereo48kHz", 48000, 2}, pitch_case{"Stereo8kHz", 8000, 2},
                       pitch_case{"Stereo22kHz", 22050, 2}, pitch_case{"Stereo96kHz", 96000, 2},
                       pitch_case{"Stereo192kHz", 192000, 2}, pitch_case{"Mono48kHz", 48000, 1}),
-    [](const auto& info) { return info.param.name; });
+    by_case_name());
 
 // A track whose header claims a rate or a channel count: sox encodes a short tone at 8 kHz, and
 // the header is then made to claim `rate` (0: as encoded) with its checksum mended; or sox encodes
 // `channels` channels (0: two, with the header then claiming none).
-struct edge_case {
-  std::string name;
+struct edge_case : named_case {
   uint32_t rate;
   int channels;
   std::string says;  // the refusal's words, or "" when the track plays without a word
 };
-
-void PrintTo(const edge_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class AnyTrack : public ::testing::TestWithParam<edge_case> {};
 
@@ -291,10 +270,7 @@ TEST_P(AnyTrack, PlaysOrIsRefusedInOneLineAndNeverCrashes) {
   if (c.channels == 0) track = ogg_claiming_channels(track, 0);
   folder.write_data_file(kMusicName, track);
   const std::string played_path = folder.path() + "/played.raw";
-  demo_run run(kWindowProgram, server.display(), folder,
-               {{"SDL_AUDIODRIVER", "disk"},
-                {"SDL_DISKAUDIOFILE", played_path},
-                {"SDL_DISKAUDIODELAY", kDiskDelayMs}});
+  demo_run run(kWindowProgram, server.display(), folder, disk_audio(played_path));
   ASSERT_TRUE(run.wait_until_running(60s)) << run.process().error_text();
   ASSERT_TRUE(run.leave_with_escape());
   EXPECT_EQ(run.process().end_signal(), 0);
@@ -322,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                       edge_case{"ThreeChannels", 0, 3, ""}, edge_case{"FiveChannels", 0, 5, ""},
                       edge_case{"SevenChannels", 0, 7, ""}, edge_case{"EightChannels", 0, 8, ""},
                       edge_case{"ChannelsOf255", 0, 255, ""}),
-    [](const auto& info) { return info.param.name; });
+    by_case_name());
 
 // ---- The capture's sound is the show's ----------------------------------------------------------
 
@@ -337,10 +313,7 @@ std::vector<int16_t> video_sound(const std::string& video) {
       {},
       {}});
   if (!ffmpeg.wait_for_end(kCaptureLimit)) return {};
-  const std::string bytes = ffmpeg.output_text();
-  std::vector<int16_t> samples(bytes.size() / sizeof(int16_t));
-  std::memcpy(samples.data(), bytes.data(), samples.size() * sizeof(int16_t));
-  return samples;
+  return samples_of(ffmpeg.output_text());
 }
 
 // A capture of the show's first second into video.mp4 in `folder`; its sound, or nothing after a
@@ -356,16 +329,11 @@ std::vector<int16_t> captured_sound(const std::string& display, const work_folde
   return video_sound(folder.path() + "/video.mp4");
 }
 
-struct video_sound_case {
-  std::string name;
+struct video_sound_case : named_case {
   std::function<void(const work_folder&)> place;
   std::string says;  // the show's one line about the track; "" when it plays it
   bool silent;       // else: the same sound as the shipped track's video
 };
-
-void PrintTo(const video_sound_case& c, std::ostream* out) {
-  *out << c.name;
-}
 
 class VideoSound : public ::testing::TestWithParam<video_sound_case> {};
 
@@ -423,6 +391,6 @@ INSTANTIATE_TEST_SUITE_P(
                            f.write_data_file(kMusicName, read_file(f.data_file(kMusicName)) + link);
                          },
                          "", false}),
-    [](const auto& info) { return info.param.name; });
+    by_case_name());
 
 }  // namespace

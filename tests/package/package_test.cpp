@@ -65,10 +65,6 @@ std::string described(const command_result& r) {
   return "status " + std::to_string(r.status) + "\n" + r.output + r.errors;
 }
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // The value of `key` in a desktop entry's text ("Exec"), or "".
 std::string entry_value(const std::string& entry, const std::string& key) {
   for (const std::string& line : lines_of(entry))

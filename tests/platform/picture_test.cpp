@@ -21,6 +21,22 @@ namespace {
 constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 
+// The colour words of a loaded picture, as 0xRRGGBB.
+std::vector<Uint32> colours_of(SDL_Surface* picture) {
+  std::vector<Uint32> colours;
+  for (int y = 0; y < picture->h; ++y) {
+    const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
+    for (int x = 0; x < picture->w; ++x) {
+      Uint32 word;
+      std::memcpy(&word, row + 4 * x, sizeof word);
+      Uint8 r, g, b;
+      SDL_GetRGB(word, picture->format, &r, &g, &b);
+      colours.push_back(Uint32{r} << 16 | Uint32{g} << 8 | b);
+    }
+  }
+  return colours;
+}
+
 struct layout_case {
   const char* name;
   png_layout layout;
@@ -43,16 +59,11 @@ TEST(LoadPicture, EveryLayoutBecomes32BitColourForColour) {
     EXPECT_EQ(picture->format->palette, nullptr);
     ASSERT_EQ(picture->w, kWidth);
     ASSERT_EQ(picture->h, kHeight);
+    const std::vector<Uint32> colours = colours_of(picture);
     size_t wrong = 0;
     for (int y = 0; y < picture->h; ++y) {
-      const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
-      for (int x = 0; x < picture->w; ++x) {
-        Uint32 word;
-        std::memcpy(&word, row + 4 * x, sizeof word);
-        Uint8 r, g, b;
-        SDL_GetRGB(word, picture->format, &r, &g, &b);
-        wrong += (Uint32{r} << 16 | Uint32{g} << 8 | b) != pattern_color(c.layout, x, y);
-      }
+      for (int x = 0; x < picture->w; ++x)
+        wrong += colours[static_cast<size_t>(y) * picture->w + x] != pattern_color(c.layout, x, y);
     }
     EXPECT_EQ(wrong, 0u);
     SDL_FreeSurface(picture);
@@ -156,22 +167,6 @@ void write_png_rows(const std::string& path, int width, int height, int bit_dept
   png_write_end(png, info);
   png_destroy_write_struct(&png, &info);
   std::fclose(file);
-}
-
-// The colour words of a loaded picture, as 0xRRGGBB.
-std::vector<Uint32> colours_of(SDL_Surface* picture) {
-  std::vector<Uint32> colours;
-  for (int y = 0; y < picture->h; ++y) {
-    const auto* row = static_cast<const Uint8*>(picture->pixels) + y * picture->pitch;
-    for (int x = 0; x < picture->w; ++x) {
-      Uint32 word;
-      std::memcpy(&word, row + 4 * x, sizeof word);
-      Uint8 r, g, b;
-      SDL_GetRGB(word, picture->format, &r, &g, &b);
-      colours.push_back(Uint32{r} << 16 | Uint32{g} << 8 | b);
-    }
-  }
-  return colours;
 }
 
 // A grey picture whose one transparent shade is 0, at 8 and 16 bits, and the same picture saved as

@@ -9,31 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "support/peak_frequency.h"
+
 namespace {
 
 constexpr uint32_t kMixerRate = 44100;
 constexpr double kTone = 440;  // Hz
 constexpr double kToneLevel = 10000;
-
-// The frequency (in whole Hz between `low` and `high`) where the mono `samples` at `rate` have the
-// most energy, by Goertzel's single-frequency transform.
-int peak_frequency(const std::vector<int16_t>& samples, uint32_t rate, int low, int high) {
-  int best = low;
-  double best_power = -1;
-  for (int f = low; f <= high; ++f) {
-    const double k = 2 * std::cos(2 * M_PI * f / rate);
-    double s1 = 0;
-    double s2 = 0;
-    for (const int16_t x : samples) {
-      const double s0 = x + k * s1 - s2;
-      s2 = s1;
-      s1 = s0;
-    }
-    const double power = s1 * s1 + s2 * s2 - k * s1 * s2;
-    if (power > best_power) best_power = power, best = f;
-  }
-  return best;
-}
+constexpr int kLowestScanned = 300;  // Hz: the frequencies searched for the peak
+constexpr int kHighestScanned = 700;
 
 std::vector<int16_t> tone(uint32_t rate, double seconds, int channels) {
   const size_t frames = static_cast<size_t>(rate * seconds);
@@ -109,7 +93,9 @@ TEST(Resample, AnyRateLastsAsLongAndKeepsItsPitch) {
     std::string error;
     ASSERT_TRUE(Resample(&samples, 2, rate, kMixerRate, &error)) << error;
     EXPECT_EQ(samples.size(), 2u * kMixerRate);
-    const int peak = peak_frequency(channel(samples, 2, 0), kMixerRate, 300, 700);
+    const std::vector<int16_t> left = channel(samples, 2, 0);
+    const int peak =
+        peak_frequency(left.data(), left.size(), 1, kMixerRate, kLowestScanned, kHighestScanned);
     EXPECT_NEAR(peak, kTone, 1);
     std::printf("[figures] %u Hz resampled: peak at %d Hz\n", rate, peak);
   }

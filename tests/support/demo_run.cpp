@@ -1,6 +1,7 @@
 // Starting the demo for a test, reading its progress pairs, and pressing its keys with xdotool.
 #include "support/demo_run.h"
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <regex>
@@ -43,6 +44,10 @@ std::vector<std::string> lines_of(const std::string& text) {
   std::istringstream in(text);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   return lines;
+}
+
+bool contains(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
 }
 
 std::vector<std::pair<std::string, std::string>> sanitizer_environment() {
@@ -132,4 +137,16 @@ bool demo_run::leave_with_escape(test_clock::duration timeout) {
   const bool ended = process_->wait_for_end(timeout);
   key("Escape", false);
   return ended;
+}
+
+void demo_run::expect_leaving_with(const char* warning) {
+  ASSERT_TRUE(leave_with_escape());
+  EXPECT_EQ(process_->exit_status(), 0);
+  const std::vector<std::string> errors = lines_of(process_->error_text());
+  if (warning == nullptr) {
+    EXPECT_TRUE(errors.empty()) << ::testing::PrintToString(errors);
+  } else {
+    ASSERT_EQ(errors.size(), 1u) << ::testing::PrintToString(errors);
+    EXPECT_TRUE(contains(errors[0], warning)) << errors[0];
+  }
 }

@@ -32,6 +32,9 @@ std::vector<progress_pair> progress_pairs(const std::vector<output_line>& lines,
 // The lines of `text` (a final line without its newline counts too).
 std::vector<std::string> lines_of(const std::string& text);
 
+// Whether `part` stands anywhere in `text`.
+bool contains(const std::string& text, const std::string& part);
+
 // Options for the sanitized programs: a report goes to standard error and ends the run; findings
 // in libraries may be suppressed in tests/e2e/asan.supp.
 std::vector<std::pair<std::string, std::string>> sanitizer_environment();
@@ -83,6 +86,10 @@ class demo_run {
   // Holds Escape down until the run ends, for at most `timeout`, then lets it go; true when the run
   // ended.
   bool leave_with_escape(test_clock::duration timeout = 20s);
+
+  // Leaves with Escape and expects the run to end with status 0, having written on standard error
+  // nothing when `warning` is null, else one line that holds `warning`.
+  void expect_leaving_with(const char* warning);
 
  private:
   void start(const std::string& program, const std::string& working_folder,

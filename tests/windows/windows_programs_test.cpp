@@ -61,10 +61,6 @@ constexpr char kSilentFfmpeg[] = TEST_SILENT_FFMPEG_EXE;  // reads the frames, w
 constexpr char kProjectVersion[] = TEST_PROJECT_VERSION;
 constexpr char kSourcesZip[] = TEST_WINDOWS_SOURCES_ZIP;
 
-bool contains(const std::string& text, const std::string& part) {
-  return text.find(part) != std::string::npos;
-}
-
 // Presses Return on the window that `find` gives, as a user does. Wine may put a new window in
 // that one's place as the key arrives, and xdotool then fails: the window is looked for again, up
 // to kBoxAttempts times. True once the key went, or once the program has ended (a window gone

@@ -29,6 +29,8 @@ namespace {
 constexpr int kFrameAnswerMs = 500;  // a window manager answers a frame request within this
 constexpr int kIconSides[] = {16, 24, 32, 48, 64, 128};  // pixels; the sizes desktops draw icons at
 constexpr int kIconSamples = 4;  // samples a side averaged into each icon pixel
+// The most 32-bit values read of a property: the work areas of 256 desktops, four values each.
+constexpr long kMostPropertyValues = 1024;
 
 using display_ptr = std::unique_ptr<Display, int (*)(Display*)>;
 
@@ -45,8 +47,9 @@ std::vector<long> cardinals(Display* display, Window window, const char* propert
   unsigned long after;
   unsigned char* data = nullptr;
   std::vector<long> values;
-  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0, 1024, False,
-                         AnyPropertyType, &type, &format, &count, &after, &data) == Success &&
+  if (XGetWindowProperty(display, window, XInternAtom(display, property, False), 0,
+                         kMostPropertyValues, False, AnyPropertyType, &type, &format, &count,
+                         &after, &data) == Success &&
       data != nullptr && format == 32) {
     const long* longs = reinterpret_cast<const long*>(data);  // format 32 comes as longs
     values.assign(longs, longs + count);
@@ -166,9 +169,11 @@ bool Window_Room(int* width, int* height) {
   long area[4] = {0, 0, screen_width, screen_height};
   const std::vector<long> areas = cardinals(d, DefaultRootWindow(d), "_NET_WORKAREA");
   std::vector<long> current = cardinals(d, DefaultRootWindow(d), "_NET_CURRENT_DESKTOP");
-  const size_t desktop = current.empty() ? 0 : static_cast<size_t>(current[0]);
-  if (areas.size() >= 4 * (desktop + 1) && areas[4 * desktop + 2] > 0 &&
-      areas[4 * desktop + 3] > 0) {
+  // The window manager's numbers, checked before they index: a desktop number past the areas
+  // given (or negative) leaves the whole screen.
+  const long desktop = current.empty() ? 0 : current[0];
+  if (desktop >= 0 && static_cast<size_t>(desktop) < areas.size() / 4 &&
+      areas[4 * desktop + 2] > 0 && areas[4 * desktop + 3] > 0) {
     std::copy(areas.begin() + 4 * desktop, areas.begin() + 4 * desktop + 4, area);
   }
   const std::vector<long> frame = frame_extents(d);

@@ -13,43 +13,27 @@
 #include <SDL/SDL_opengl.h>
 
 #include <cstdlib>
-#include <cstring>
 
+#include "platform/framebuffer_object.h"
 #include "platform/platform.h"
 
 namespace {
 
-constexpr GLint kFewDepthBits = 16;  // a window with no more than these gets a 16-bit depth buffer
 constexpr int kOpenGlWithAnySizeOfTexture = 2;  // OpenGL 2.0 takes textures of any size
 
 // GL_EXT_framebuffer_blit, newer than the extension header that SDL 1.2 brings.
-constexpr GLenum kReadFramebuffer = 0x8CA8;  // kReadFramebuffer
+constexpr char kBlitExtension[] = "GL_EXT_framebuffer_blit";
+constexpr GLenum kReadFramebuffer = 0x8CA8;  // GL_READ_FRAMEBUFFER_EXT
 using blit_framebuffer_call = void(APIENTRY*)(GLint, GLint, GLint, GLint, GLint, GLint, GLint,
                                               GLint, GLbitfield, GLenum);
-
-struct framebuffer_calls {
-  PFNGLGENFRAMEBUFFERSEXTPROC gen_framebuffers;
-  PFNGLDELETEFRAMEBUFFERSEXTPROC delete_framebuffers;
-  PFNGLBINDFRAMEBUFFEREXTPROC bind_framebuffer;
-  PFNGLGENRENDERBUFFERSEXTPROC gen_renderbuffers;
-  PFNGLDELETERENDERBUFFERSEXTPROC delete_renderbuffers;
-  PFNGLBINDRENDERBUFFEREXTPROC bind_renderbuffer;
-  PFNGLRENDERBUFFERSTORAGEEXTPROC renderbuffer_storage;
-  PFNGLFRAMEBUFFERRENDERBUFFEREXTPROC framebuffer_renderbuffer;
-  PFNGLCHECKFRAMEBUFFERSTATUSEXTPROC check_framebuffer_status;
-  blit_framebuffer_call blit_framebuffer;
-};
-
-framebuffer_calls gl;
+blit_framebuffer_call blit_framebuffer = nullptr;
 
 enum class offer { unknown, yes, no };
 offer framebuffers = offer::unknown;
 bool prefer_copy = false;
 
-// The framebuffer object and its size; 0 while there is none.
-GLuint framebuffer = 0;
-GLuint colour = 0;
-GLuint depth = 0;
+// The framebuffer object and its size; all 0 while there is none.
+Framebuffer_Object framebuffer;
 int framebuffer_width = 0;
 int framebuffer_height = 0;
 
@@ -63,81 +47,25 @@ int drawn_width = 0;
 int drawn_height = 0;
 bool drawn_off = false;
 
-template <typename Call>
-bool look_up(Call* call, const char* name) {
-  *call = reinterpret_cast<Call>(SDL_GL_GetProcAddress(name));
-  return *call != nullptr;
-}
-
-// Whether the driver names `extension`: a whole word of its extension string.
-bool has_extension(const char* extension) {
-  const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
-  if (all == nullptr) return false;
-  const size_t length = std::strlen(extension);
-  for (const char* at = std::strstr(all, extension); at != nullptr;
-       at = std::strstr(at + 1, extension)) {
-    const bool starts = at == all || at[-1] == ' ';
-    const bool ends = at[length] == '\0' || at[length] == ' ';
-    if (starts && ends) return true;
-  }
-  return false;
-}
-
 bool framebuffers_offered() {
   if (framebuffers == offer::unknown) {
-    const bool offered = has_extension("GL_EXT_framebuffer_object") &&
-                         has_extension("GL_EXT_framebuffer_blit") &&
-                         look_up(&gl.gen_framebuffers, "glGenFramebuffersEXT") &&
-                         look_up(&gl.delete_framebuffers, "glDeleteFramebuffersEXT") &&
-                         look_up(&gl.bind_framebuffer, "glBindFramebufferEXT") &&
-                         look_up(&gl.gen_renderbuffers, "glGenRenderbuffersEXT") &&
-                         look_up(&gl.delete_renderbuffers, "glDeleteRenderbuffersEXT") &&
-                         look_up(&gl.bind_renderbuffer, "glBindRenderbufferEXT") &&
-                         look_up(&gl.renderbuffer_storage, "glRenderbufferStorageEXT") &&
-                         look_up(&gl.framebuffer_renderbuffer, "glFramebufferRenderbufferEXT") &&
-                         look_up(&gl.check_framebuffer_status, "glCheckFramebufferStatusEXT") &&
-                         look_up(&gl.blit_framebuffer, "glBlitFramebufferEXT");
+    blit_framebuffer =
+        reinterpret_cast<blit_framebuffer_call>(SDL_GL_GetProcAddress("glBlitFramebufferEXT"));
+    const bool offered = Framebuffer_Objects_Offered() && Has_GL_Extension(kBlitExtension) &&
+                         blit_framebuffer != nullptr;
     framebuffers = offered ? offer::yes : offer::no;
   }
   return framebuffers == offer::yes;
 }
 
 void release_framebuffer() {
-  if (framebuffer == 0) return;
-  gl.bind_framebuffer(GL_FRAMEBUFFER_EXT, 0);
-  gl.delete_framebuffers(1, &framebuffer);
-  GLuint renderbuffers[] = {colour, depth};
-  gl.delete_renderbuffers(2, renderbuffers);
-  framebuffer = colour = depth = 0;
+  Release_Framebuffer_Object(&framebuffer);
   framebuffer_width = framebuffer_height = 0;
 }
 
 // A `width` × `height` framebuffer object, bound; false when the driver refuses it.
 bool make_framebuffer(int width, int height) {
-  GLint depth_bits = 0;
-  glGetIntegerv(GL_DEPTH_BITS, &depth_bits);  // the window's: no framebuffer object is bound
-  const GLenum depth_format =
-      depth_bits <= kFewDepthBits ? GL_DEPTH_COMPONENT16 : GL_DEPTH_COMPONENT24;
-  gl.gen_framebuffers(1, &framebuffer);
-  gl.bind_framebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
-  gl.gen_renderbuffers(1, &colour);
-  gl.bind_renderbuffer(GL_RENDERBUFFER_EXT, colour);
-  gl.renderbuffer_storage(GL_RENDERBUFFER_EXT, GL_RGBA8, width, height);
-  gl.framebuffer_renderbuffer(GL_FRAMEBUFFER_EXT, GL_COLOR_ATTACHMENT0_EXT, GL_RENDERBUFFER_EXT,
-                              colour);
-  gl.gen_renderbuffers(1, &depth);
-  gl.bind_renderbuffer(GL_RENDERBUFFER_EXT, depth);
-  gl.renderbuffer_storage(GL_RENDERBUFFER_EXT, depth_format, width, height);
-  gl.framebuffer_renderbuffer(GL_FRAMEBUFFER_EXT, GL_DEPTH_ATTACHMENT_EXT, GL_RENDERBUFFER_EXT,
-                              depth);
-  gl.bind_renderbuffer(GL_RENDERBUFFER_EXT, 0);
-  const bool complete =
-      gl.check_framebuffer_status(GL_FRAMEBUFFER_EXT) == GL_FRAMEBUFFER_COMPLETE_EXT &&
-      glGetError() == GL_NO_ERROR;
-  if (!complete) {
-    release_framebuffer();
-    return false;
-  }
+  if (!Make_Framebuffer_Object(width, height, &framebuffer)) return false;
   framebuffer_width = width;
   framebuffer_height = height;
   return true;
@@ -157,7 +85,7 @@ void bind_copy_texture(int width, int height) {
   if (width <= texture_width && height <= texture_height) return;
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   const bool any_size = (version != nullptr && std::atoi(version) >= kOpenGlWithAnySizeOfTexture) ||
-                        has_extension("GL_ARB_texture_non_power_of_two");
+                        Has_GL_Extension("GL_ARB_texture_non_power_of_two");
   texture_width = any_size ? width : power_of_two(width);
   texture_height = any_size ? height : power_of_two(height);
   glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, texture_width, texture_height, 0, GL_RGB,
@@ -245,7 +173,7 @@ bool Begin_Offscreen_Frame(int width, int height) {
       return false;
     }
   }
-  gl.bind_framebuffer(GL_FRAMEBUFFER_EXT, framebuffer);
+  Bind_Framebuffer(framebuffer.framebuffer);
   drawn_off = true;
   return true;
 }
@@ -255,12 +183,12 @@ void Finish_Offscreen_Frame(int x, int y, int width, int height) {
     copy_into_box(x, y, width, height);
     return;
   }
-  gl.bind_framebuffer(GL_FRAMEBUFFER_EXT, 0);
+  Bind_Framebuffer(0);
   clear_around_box(x, y, width, height);
-  gl.bind_framebuffer(kReadFramebuffer, framebuffer);
-  gl.blit_framebuffer(0, 0, drawn_width, drawn_height, x, y, x + width, y + height,
-                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
-  gl.bind_framebuffer(kReadFramebuffer, 0);
+  Bind_Framebuffer(framebuffer.framebuffer, kReadFramebuffer);
+  blit_framebuffer(0, 0, drawn_width, drawn_height, x, y, x + width, y + height,
+                   GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  Bind_Framebuffer(0, kReadFramebuffer);
   drawn_off = false;
 }
 
