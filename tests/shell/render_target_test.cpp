@@ -133,6 +133,41 @@ TEST_P(render_way_test, TheScalingPassPutsBackTheShowsState) {
   EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)) << c.what;
 }
 
+// On a drawable wider than 4:3 the bars beside the box are black after the scaling pass, whatever
+// the back buffer held there before (white here), and in the copy's way also where the smaller
+// frame was first drawn into the corner.
+TEST_P(render_way_test, TheBarsBesideTheBoxAreBlack) {
+  const way_case& c = GetParam();
+  constexpr int kBarWidth = 128;  // pixels on each side of the 1024 × 768 box
+  constexpr int kWideWidth = kScreenWidth + 2 * kBarWidth;
+  ASSERT_TRUE(Resize_Drawable(kWideWidth, kScreenHeight, kScreenBits, SDL_OPENGL));
+  Set_Output_Size(kWideWidth, kScreenHeight);
+  glPushAttrib(GL_COLOR_BUFFER_BIT);
+  glClearColor(1, 1, 1, 1);
+  glClear(GL_COLOR_BUFFER_BIT);
+  glPopAttrib();
+  Prefer_Back_Buffer_Copy(c.copy);
+  Begin_Render(kSmaller);
+  run_frame(*show, kWallTime);
+  Finish_Render();
+  EXPECT_EQ(Current_Render_Way(), c.way) << c.what;
+  std::vector<Uint8> pixels(3 * static_cast<size_t>(kWideWidth) * kScreenHeight);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, kWideWidth, kScreenHeight, GL_RGB, GL_UNSIGNED_BYTE, pixels.data());
+  long lit_in_bars = 0;
+  for (int y = 0; y < kScreenHeight; ++y) {
+    for (int x = 0; x < kWideWidth; ++x) {
+      if (x >= kBarWidth && x < kBarWidth + kScreenWidth) continue;
+      const Uint8* p = pixels.data() + 3 * (static_cast<size_t>(y) * kWideWidth + x);
+      lit_in_bars += p[0] != 0 || p[1] != 0 || p[2] != 0;
+    }
+  }
+  EXPECT_EQ(lit_in_bars, 0) << c.what;
+  EXPECT_GT(lit_share_beyond_corner(read_frame()), 0.0) << c.what << ": the box holds the show";
+  ASSERT_TRUE(Resize_Drawable(kScreenWidth, kScreenHeight, kScreenBits, SDL_OPENGL));
+  Set_Output_Size(kScreenWidth, kScreenHeight);
+}
+
 const way_case kWays[] = {
     {"framebuffer object and blit", false, Render_Way::framebuffer},
     {"copy from the back buffer", true, Render_Way::copy},
