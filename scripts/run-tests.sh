@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The test command: installs what is missing, builds everything with warnings as errors, starts a
-# private X server (no screen or window manager needed) and runs the whole suite with ctest, then
-# the browser tests (tests/web/run.sh: the browser build in headless Chromium, against this
-# build's demo_capture). Arguments go to ctest. For a quicker local run, WINDOWS_TESTS=0 leaves
-# out the Windows build, its ffmpeg.exe and the windows tests, and WEB_TESTS=0 the browser tests;
-# CI sets neither and runs everything.
+# private X server (no screen or window manager needed) and runs the whole suite with ctest, the
+# browser tests (tests/web/run.sh: the browser build in headless Chromium, against this build's
+# demo_capture) beside the Windows tests. Each step says how long it took. Arguments go to ctest.
+# For a quicker local run, WINDOWS_TESTS=0 leaves out the Windows build, its ffmpeg.exe and the
+# windows tests, and WEB_TESTS=0 the browser tests; CI sets neither and runs everything.
 set -euo pipefail
 source "$(dirname "$0")/lib/common.sh"
 suite_started=$(date +%s)
@@ -43,10 +43,25 @@ source "$root/scripts/lib/xvfb.sh"
 start_xvfb 1024x768x24
 export SDL_AUDIODRIVER=${SDL_AUDIODRIVER:-dummy}
 
+# First every test but the Windows ones, two at a time. Then the Windows tests, which take one
+# wine prefix and so run one at a time, leaving a core free: the browser tests run beside them,
+# their output kept in a log that follows the Windows tests' own.
 status=0
-(cd "$BUILD_DIR" && timed ctest ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@") || status=1
+ctest_run() {
+  (cd "$BUILD_DIR" && ctest --output-on-failure --timeout 900 -j"$(nproc)" "$@")
+}
+timed "ctest but the windows tests" ctest_run -LE windows "$@" || status=1
+web_log=$BUILD_DIR/web-tests.log web_pid=""
 if [ "${WEB_TESTS:-1}" = 1 ]; then
-  bash "$root/tests/web/run.sh" "$BUILD_DIR" || status=1
+  timed "the browser tests" bash "$root/tests/web/run.sh" "$BUILD_DIR" >"$web_log" 2>&1 &
+  web_pid=$!
+fi
+if [ -n "$windows_build" ]; then
+  timed "ctest of the windows tests" ctest_run -L windows "$@" || status=1
+fi
+if [ -n "$web_pid" ]; then
+  wait "$web_pid" || status=1
+  cat "$web_log"
 fi
 say "the whole test command took $(($(date +%s) - suite_started)) s"
 exit "$status"
