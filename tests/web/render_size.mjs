@@ -33,6 +33,7 @@ const WINDOWS = [
   { name: 'last panel', from: 47000, to: 58999 },
 ];
 const FIRST_SHOW_TIME_MS = 500;  // the show time of the first frame
+const SETTLING_SECONDS = 2;  // seconds of loading and of the render size finding its level
 
 let passed = 0;
 let failed = 0;
@@ -234,6 +235,21 @@ function benchLines(name, { frames, fps }) {
     const sizes = [...counts].sort((a, b) => b[1] - a[1]).map(([s, n]) => `${s} (${n})`);
     lines.push(`    ${w.name.padEnd(16)} ${(seconds > 0 ? inside.length / seconds : 0).toFixed(1)
       .padStart(5)} frames a second; drawn at ${sizes.join(', ')}`);
+  }
+  // Second by second from the first frame, as the desktop programs count them.
+  const perSecond = [];
+  for (const f of frames) {
+    const second = Math.floor((f.at - first) / 1000);
+    perSecond[second] = (perSecond[second] ?? 0) + 1;
+  }
+  const counts = Array.from(perSecond, (n) => n ?? 0).slice(0, -1);  // the last second is partial
+  const later = counts.slice(SETTLING_SECONDS).sort((a, b) => a - b);
+  lines.push(`    second by second: ${counts.join(' ')}`);
+  if (later.length > 0) {
+    const middle = later.length / 2;
+    const median = later.length % 2 ? later[Math.floor(middle)]
+                                    : (later[middle - 1] + later[middle]) / 2;
+    lines.push(`    after the first ${SETTLING_SECONDS} s: median ${median}, lowest ${later[0]}`);
   }
   return lines;
 }
