@@ -12,7 +12,6 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -151,9 +150,11 @@ TEST(ExistingFolder, OfFramesOnlyIsReplaced) {
   EXPECT_NE(read_file(folder.path() + "/frames/frame-00000.png"), kOldFrame);
 }
 
+// Something besides the frames in the folder: one file, at `path` within the work folder (a path
+// through "frame-00001.png/" makes that a folder).
 struct other_content_case {
   std::string name;
-  std::function<void(const work_folder&)> add;
+  std::string path;
 };
 
 void PrintTo(const other_content_case& c, std::ostream* out) {
@@ -166,7 +167,7 @@ TEST_P(ExistingFolderWithMore, IsRefusedAndLeftUntouched) {
   x_server server(kScreen);
   work_folder folder;
   folder.write_file("frames/frame-00000.png", kOldFrame);
-  GetParam().add(folder);
+  folder.write_file(GetParam().path, "mine\n");
   const std::vector<std::string> before = folder_entries(folder.path() + "/frames");
   std::unique_ptr<demo_run> holder;
   demo_run& run = capture_two_frames(holder, server, folder);
@@ -181,25 +182,13 @@ TEST_P(ExistingFolderWithMore, IsRefusedAndLeftUntouched) {
 
 INSTANTIATE_TEST_SUITE_P(
     Contents, ExistingFolderWithMore,
-    ::testing::Values(
-        other_content_case{
-            "AnotherFile",
-            [](const work_folder& f) { f.write_file("frames/notes.txt", "mine\n"); }},
-        other_content_case{
-            "AFolder",
-            [](const work_folder& f) { f.write_file("frames/frame-00001.png/inside", "mine\n"); }},
-        // Files named nearly as frames are not frames.
-        other_content_case{
-            "NoDigits", [](const work_folder& f) { f.write_file("frames/frame-.png", "mine\n"); }},
-        other_content_case{
-            "ALetterAmongTheDigits",
-            [](const work_folder& f) { f.write_file("frames/frame-0000a.png", "mine\n"); }},
-        other_content_case{
-            "CapitalF",
-            [](const work_folder& f) { f.write_file("frames/Frame-00001.png", "mine\n"); }},
-        other_content_case{
-            "MoreAfterTheEnding",
-            [](const work_folder& f) { f.write_file("frames/frame-00001.png.bak", "mine\n"); }}),
+    ::testing::Values(other_content_case{"AnotherFile", "frames/notes.txt"},
+                      other_content_case{"AFolder", "frames/frame-00001.png/inside"},
+                      // Files named nearly as frames are not frames.
+                      other_content_case{"NoDigits", "frames/frame-.png"},
+                      other_content_case{"ALetterAmongTheDigits", "frames/frame-0000a.png"},
+                      other_content_case{"CapitalF", "frames/Frame-00001.png"},
+                      other_content_case{"MoreAfterTheEnding", "frames/frame-00001.png.bak"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(ExistingFolder, IsPutBackWhenTheNewOneCannotTakeItsPlace) {
