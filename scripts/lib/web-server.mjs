@@ -101,7 +101,12 @@ export async function serve(root, { port = ANY_FREE_PORT, testResults = false } 
   return {
     url: `http://127.0.0.1:${server.address().port}`,
     results,
-    close: () => new Promise((resolve) => server.close(resolve)),
+    // Closing waits for every connection to end, and a browser may hold an idle one open for
+    // minutes after its page has gone: they are ended here.
+    close: () => new Promise((resolve) => {
+      server.close(resolve);
+      server.closeAllConnections();
+    }),
   };
 }
 
